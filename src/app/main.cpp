@@ -1,11 +1,22 @@
+// Start of the program: the application, its three windows in their order,
+// the message loop until the main window closes.
+#include "about/about_box.h"
+#include "app/app_title.h"
+#include "app/main_window.h"
+#include "web/html_code_editor.h"
+
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vexo VOV Ozezeze 2.6"));
-    QWidget w;
-    w.show();
+    QApplication::setApplicationName(AppTitle());
+
+    TForm1 Form1;
+    TForm2 Form2(&Form1);
+    TForm3 Form3(&Form1);
+    Form1.setCompanionWindows(&Form2, &Form3);
+
+    Form1.show();
     return app.exec();
 }

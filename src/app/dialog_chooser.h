@@ -1,0 +1,39 @@
+// The dialogs the windows open (files, folders, colours) behind one small
+// interface, so that tests can answer them without a real dialog. A dialog
+// the user cancels gives no value.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+struct FileRequest
+{
+    QString filter;        // Qt filter text, entries separated by ";;"
+    QString initialName;   // file name proposed when the dialog opens
+    QString startFolder;   // empty: where the toolkit puts it
+    QString defaultSuffix; // without its dot; empty: none added
+};
+
+class DialogChooser
+{
+public:
+    virtual ~DialogChooser() = default;
+    virtual std::optional<QString> openFile(QWidget *parent, const FileRequest &request) = 0;
+    // Asks before replacing an existing file.
+    virtual std::optional<QString> saveFile(QWidget *parent, const FileRequest &request) = 0;
+    virtual std::optional<QString> chooseFolder(QWidget *parent, const QString &prompt) = 0;
+    virtual std::optional<QColor> chooseColour(QWidget *parent, const QColor &initial) = 0;
+};
+
+// The desktop's own dialogs.
+class QtDialogChooser final : public DialogChooser
+{
+public:
+    std::optional<QString> openFile(QWidget *parent, const FileRequest &request) override;
+    std::optional<QString> saveFile(QWidget *parent, const FileRequest &request) override;
+    std::optional<QString> chooseFolder(QWidget *parent, const QString &prompt) override;
+    std::optional<QColor> chooseColour(QWidget *parent, const QColor &initial) override;
+};

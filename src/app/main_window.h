@@ -1,0 +1,140 @@
+// The main window: the file names of a job, the encoding settings, the
+// extra-options rows and the job's status area. It mirrors the Settings
+// record into its controls and routes events to the rules; it holds none.
+#pragma once
+
+#include "app/dialog_chooser.h"
+#include "encoding/settings.h"
+
+#include <QMainWindow>
+#include <QSet>
+#include <memory>
+
+class ClickLabel;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSlider;
+class QTimer;
+class TForm2;
+class TForm3;
+
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // The settings exactly as the controls show them.
+    Settings settings() const;
+    // Writes every setting into its control; check boxes and edits that
+    // change run their handlers, lists do not.
+    void applySettings(const Settings &settings);
+
+    SharedValues &sharedValues() { return m_shared; }
+    const SharedValues &sharedValues() const { return m_shared; }
+
+    // Replaces the dialogs (tests answer them themselves).
+    void setDialogChooser(std::unique_ptr<DialogChooser> chooser);
+    DialogChooser &dialogChooser() { return *m_chooser; }
+
+    void setCompanionWindows(TForm2 *about, TForm3 *editor);
+
+    // Hides the last job's result and disables the HTML page items.
+    void ClearResult();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private slots:
+    void Button1Click();
+    void Button2Click();
+    void Edit1Change();
+    void Open1Click();
+    void Save1Click();
+    void Exit2Click();
+    void CheckBoxAddClick();
+    void CheckBoxEditClick();
+    void ButtonShowClick();
+    void Label4Click();
+    void Francais1Click();
+
+private:
+    void FormShow();
+    void FormClose();
+    void WMDropFiles(const QStringList &names);
+    // True when the key is discarded.
+    bool PadTopKeyPress(QKeyEvent *event);
+
+    void buildMenu();
+    void buildLeftColumn();
+    void buildOptionsArea();
+    void buildExtraOptions();
+    void setTabOrder();
+    void applyExtraRows();
+
+    // Factories placing a named child of the client area.
+    QLabel *addLabel(const char *name, const QString &text, int x, int y);
+    ClickLabel *addPicture(const char *name, const QPixmap &picture, int x, int y);
+    QCheckBox *addCheckBox(const char *name, const QString &text, int x, int y, int w, int h,
+                           bool checked);
+    QComboBox *addCombo(const char *name, const QString &text, int x, int y, int w, int h);
+    QLineEdit *addEdit(const char *name, const QString &text, int x, int y, int w, int h,
+                       int maxLength = 0);
+    QPushButton *addButton(const char *name, const QString &text, int x, int y, int w, int h);
+    QWidget *addCoverPanel(const char *name, int x, int y, int w, int h);
+    void filterDigits(QWidget *control);
+
+    QWidget *m_client = nullptr;
+    SharedValues m_shared;
+    std::unique_ptr<DialogChooser> m_chooser;
+    TForm2 *m_about = nullptr;
+    TForm3 *m_editor = nullptr;
+    QSet<QObject *> m_digitFiltered;
+    QString m_lastOutputName = QStringLiteral("video");
+    bool m_shown = false;
+
+    // Menu
+    QAction *Open1 = nullptr;
+    QAction *Save1 = nullptr;
+    QAction *Exit2 = nullptr;
+    QAction *ForPlayer1 = nullptr;
+    QAction *ForPlayer2 = nullptr;
+
+    // File names
+    QLineEdit *Edit1 = nullptr;
+    QLineEdit *Edit2 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
+
+    // Extra options
+    QCheckBox *CheckBoxAdd = nullptr;
+    QLineEdit *EditAddOptions = nullptr;
+    QPushButton *ButtonOption = nullptr;
+    QPushButton *ButtonHelp = nullptr;
+    QCheckBox *CheckBoxEdit = nullptr;
+    QLineEdit *EditLine = nullptr;
+    QPushButton *ButtonShow = nullptr;
+    QPushButton *ButtonRefresh = nullptr;
+
+    // Job status and result
+    ClickLabel *Label4 = nullptr;
+    ClickLabel *ImagePlay = nullptr;
+    ClickLabel *LabelFinal = nullptr;
+    QTimer *Timer1 = nullptr;
+
+    // Settings controls the window reads by kind
+    QCheckBox *CheckVideo = nullptr;
+    QComboBox *ComboBoxAT = nullptr;
+};

@@ -1,0 +1,53 @@
+// One child process of a job (the engine or the injector): started without a
+// shell, its output streamed as it comes, its standard input fed line by line,
+// stopped by terminate and then kill after a grace period.
+#pragma once
+
+#include <QObject>
+#include <QProcess>
+#include <QStringList>
+#include <QTimer>
+
+class ChildJob : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ChildJob(QObject *parent = nullptr);
+    ~ChildJob() override;
+
+    void start(const QString &program, const QStringList &arguments);
+    bool isRunning() const;
+    // Sends one line (a newline is added) to the child's standard input.
+    void sendLine(const QString &line);
+    // Terminate now, kill if still running after the grace period.
+    void stop();
+
+    bool startFailed() const { return m_startFailed; }
+    bool succeeded() const;
+    int exitCode() const { return m_exitCode; }
+
+    static constexpr int kStopGraceMs = 2000;
+
+signals:
+    // Text for the user: standard error as it arrives, standard output lines
+    // that are not progress lines.
+    void output(const QString &text);
+    // A standard output line that starts with "progress ", without its newline.
+    void progressLine(const QString &line);
+    void finished(bool success, int exitCode);
+
+private:
+    void onStdout();
+    void onStderr();
+    void onFinished(int exitCode, QProcess::ExitStatus status);
+    void onError(QProcess::ProcessError error);
+    void flushStdout(bool all);
+
+    QProcess m_process;
+    QTimer m_killTimer;
+    QByteArray m_stdoutPending;
+    bool m_startFailed = false;
+    bool m_crashed = false;
+    bool m_done = false;
+    int m_exitCode = -1;
+};

@@ -1,0 +1,68 @@
+// The encoding settings as one widget-free record: one field per settings
+// control of the main window, under the control's name, plus the two shared
+// values that travel with them (the pad colour and the video extension).
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+struct Settings
+{
+    // Video group
+    bool CheckVideo = true;
+    QString ComboBoxVT = QStringLiteral("FLV");
+    bool CheckBoxHQ = true;
+    bool CheckBoxDE = true;
+    bool CheckBoxMD = true;
+    QString VideoSize = QStringLiteral("320x240");
+    QString VideoFramerate = QStringLiteral("30");
+    QString VideoBitrate = QStringLiteral("250");
+    QString EditStartOffset = QStringLiteral("0");
+    QString EditDuration;
+    bool CheckBoxSQ = false;
+    QString PadTop;
+    QString PadLeft;
+    QString PadRight;
+    QString PadBottom;
+    QString CropTop;
+    QString CropLeft;
+    QString CropRight;
+    QString CropBottom;
+    QString ComboAspect = QStringLiteral("4:3");
+
+    // Audio group
+    bool CheckAudio = true;
+    QString ComboBoxAT = QStringLiteral("mp3");
+    QString AudioBitrate = QStringLiteral("64");
+    QString AudioSampling = QStringLiteral("22050");
+    QString AudioChannel = QStringLiteral("1 (mono)");
+    int TrackBar1 = 256;
+    QString EditVolume = QStringLiteral("256");
+
+    // Extra options and the preset
+    bool CheckBoxAdd = false;
+    QString EditAddOptions;
+    bool CheckBoxEdit = false;
+    QString EditLine;
+    QString Preset = QStringLiteral("Youtube");
+
+    bool operator==(const Settings &) const = default;
+};
+
+// Values shared by several rules that are not the state of one control.
+struct SharedValues
+{
+    // Six upper-case hex digits, RRGGBB; black is never passed to the encoder.
+    QString PadColorHex = QStringLiteral("000000");
+    // Extension (with its dot) of video output; one of .flv .mpg .avi .wmv.
+    QString OutputExt = QStringLiteral(".flv");
+};
+
+// Items of the editable list named `controlName`, in order; empty for a
+// name that is not one of the window's lists.
+QStringList ListItems(const QString &controlName);
+
+// The digit filter of the 13 numeric fields: true when the typed character
+// may go in (Backspace and the ten digits), false when it is discarded.
+bool DigitFilterPasses(QChar typed);
