@@ -1,0 +1,343 @@
+// The engine front's pure parts: the translation of the classic options, the front's command
+// line, time values, file names for ffmpeg and the progress line format.
+#include "translate.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+#include <vexo/engine_progress.h>
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+Words split(const std::string &text)
+{
+    Words words;
+    std::istringstream stream(text);
+    for (std::string word; stream >> word;)
+        words.push_back(word);
+    return words;
+}
+
+struct TranslationCase
+{
+    const char *name;
+    const char *options;
+    const char *output;
+    std::vector<std::string> expected;       // empty with an error
+    std::vector<std::string> noteParts = {}; // each must appear in one note, in order
+    const char *error = "";
+    int inputChannels = 0; // 0: not known
+};
+
+// clang-format off
+const TranslationCase kTranslations[] = {
+    {"StartSettings", "-s 320x240 -r 30 -b 250 -hq -deinterlace -ab 64 -ar 22050 -ac 1", "a.flv",
+     {"-vf", "yadif,scale=320:240", "-r", "30", "-fps_mode", "cfr", "-b:v", "250k", "-mbd", "bits",
+      "-b:a", "64k", "-ar", "22050", "-ac", "1"}},
+    {"SameQualityPadsCropAspect",
+     "-r 25 -sameq -vcodec mpeg4 -padtop 20 -padbottom 20 -cropleft 8 -padcolor FF0000 -aspect 16:9 "
+     "-ss 10 -t 30 -ab 128 -ar 44100 -ac 2 -vol 300 -g 300", "a.avi",
+     {"-r", "25", "-fps_mode", "cfr", "-q:v", "2", "-vcodec", "mpeg4", "-vf",
+      "crop=iw-(8+0):ih-(0+0):8:0,setsar=r=16/9*h/w:max=1000,pad=iw+0+0:ih+20+20:0:20:color=0xFF0000",
+      "-ss", "10", "-t", "30", "-b:a", "128k", "-ar", "44100", "-ac", "2", "-af", "volume=300/256",
+      "-g", "300"}},
+    {"AudioOnly", "-vn -ab 192 -ar 44100 -ac 2", "a.mp3",
+     {"-vn", "-b:a", "192k", "-ar", "44100", "-ac", "2"}},
+    {"DefaultAudioBitRate", "-vn -ar 22050", "a.mp3", {"-vn", "-ar", "22050", "-b:a", "64k"}},
+    {"NoBitRateForWav", "-vn -ar 22050 -ac 1", "a.wav", {"-vn", "-ar", "22050", "-ac", "1"}},
+    {"NoBitRateWithoutAudio", "-s 160x120 -b 100 -an", "a.avi",
+     {"-vf", "scale=160:120", "-b:v", "100k", "-an"}},
+    {"NoBitRateForCopy", "-c copy", "a.avi", {"-c", "copy"}},
+    {"NormalVolumeLeftOut", "-vn -ab 64 -vol 256", "a.mp3", {"-vn", "-b:a", "64k"}},
+    {"BitRateWithUnitKept", "-b 1M -ab 128k", "a.avi", {"-b:v", "1M", "-b:a", "128k"}},
+    {"AspectWithoutPadsPassed", "-s 320x240 -b 250 -aspect 16:9", "a.avi",
+     {"-vf", "scale=320:240", "-b:v", "250k", "-aspect", "16:9", "-b:a", "64k"}},
+    {"AspectWithPadsShapesPixels", "-s 320x240 -padtop 20 -aspect 16:9", "a.avi",
+     {"-vf", "scale=320:240,setsar=r=16/9*h/w:max=1000,pad=iw+0+0:ih+20+0:0:20:color=0x000000",
+      "-b:a", "64k"}},
+    {"PadColourWithoutPadsIgnored", "-padcolor FF0000 -b 100", "a.flv", {"-b:v", "100k", "-b:a", "64k"}},
+    {"CropsComeOffTheSize", "-s 320x240 -croptop 10 -cropbottom 10 -cropleft 20 -cropright 20", "a.avi",
+     {"-vf", "crop=iw-(20+20):ih-(10+10):20:10,scale=280:220", "-b:a", "64k"}},
+    {"OddSizeRoundedDown", "-s 425x355 -b 600 -vcodec wmv2 -ab 128 -ar 44100 -ac 2", "a.wmv",
+     {"-vf", "scale=424:354", "-b:v", "600k", "-vcodec", "wmv2", "-b:a", "128k", "-ar", "44100",
+      "-ac", "2"},
+     {"425x355 has an odd side; using 424x354"}},
+    {"OddBandsRoundedDown", "-s 320x240 -croptop 5 -padleft 3", "a.flv",
+     {"-vf", "crop=iw-(0+0):ih-(4+0):0:4,scale=320:236,pad=iw+2+0:ih+0+0:2:0:color=0x000000",
+      "-b:a", "64k"},
+     {"-croptop 5", "-padleft 3"}},
+    {"Mpeg1RateMended", "-r 12.5 -b 250", "a.mpg",
+     {"-r", "25", "-fps_mode", "cfr", "-b:v", "250k", "-b:a", "64k"}, {"12.5"}},
+    {"Mpeg1RateMendedToMultiple", "-r 15 -vcodec mpeg1video", "a.avi",
+     {"-r", "30", "-fps_mode", "cfr", "-vcodec", "mpeg1video", "-b:a", "64k"}, {"15"}},
+    {"Mpeg1NtscRateKept", "-r 29.97", "a.mpg", {"-r", "29.97", "-fps_mode", "cfr", "-b:a", "64k"}},
+    {"Mpeg2KeepsFifteen", "-r 15 -vcodec mpeg2video", "a.mpg",
+     {"-r", "15", "-fps_mode", "cfr", "-vcodec", "mpeg2video", "-b:a", "64k"}},
+    {"Mpeg2RateMended", "-r 12.5 -vcodec mpeg2video", "a.mpg",
+     {"-r", "25", "-fps_mode", "cfr", "-vcodec", "mpeg2video", "-b:a", "64k"}, {"MPEG-2"}},
+    {"OtherCodecKeepsRate", "-r 12.5", "a.flv", {"-r", "12.5", "-fps_mode", "cfr", "-b:a", "64k"}},
+    {"Mp2BitRateLowered", "-vn -ab 192 -ar 22050 -ac 1", "a.mp2",
+     {"-vn", "-b:a", "160k", "-ar", "22050", "-ac", "1"}, {"192 kbit/s; using 160"}},
+    {"Mp2BitRateRaised", "-ab 16 -ar 44100", "a.mpg", {"-b:a", "32k", "-ar", "44100"}, {"using 32"}},
+    {"Mp2SampleRateMended", "-vn -ab 64 -ar 11025", "a.mp2",
+     {"-vn", "-b:a", "64k", "-ar", "16000"}, {"11025 Hz"}},
+    {"Mp2DefaultBitRateChecked", "-vn -ar 22050 -acodec mp2", "a.avi",
+     {"-vn", "-ar", "22050", "-acodec", "mp2", "-b:a", "64k"}},
+    {"WmvManyChannelsMixedDown", "-vn -ab 128 -ar 44100", "a.wmv",
+     {"-vn", "-b:a", "128k", "-ar", "44100", "-ac", "2"}, {"6"}, "", 6},
+    {"WmvStereoLeftAlone", "-vn -ab 128", "a.wmv", {"-vn", "-b:a", "128k"}, {}, "", 2},
+    {"WmvChannelsGiven", "-vn -ab 128 -ac 1", "a.wmv", {"-vn", "-b:a", "128k", "-ac", "1"}, {}, "", 6},
+    {"EmptyStartOffsetLeftOut", "-ss -t 30", "a.flv", {"-t", "30", "-b:a", "64k"}, {"-ss has no value"}},
+    {"EmptySizeLeftOut", "-s -r 30", "a.flv",
+     {"-r", "30", "-fps_mode", "cfr", "-b:a", "64k"}, {"-s has no value"}},
+    {"EmptyVolumeAtEnd", "-ab 64 -vol", "a.flv", {"-b:a", "64k"}, {"-vol has no value"}},
+    {"NegativeStartIsAValue", "-ss -1", "a.flv", {"-ss", "-1", "-b:a", "64k"}},
+    {"RateControlUnits", "-maxrate 500 -minrate 100k -bt 50 -bufsize 200", "a.flv",
+     {"-maxrate", "500k", "-minrate", "100k", "-bt", "50k", "-bufsize", "1638400", "-b:a", "64k"}},
+    {"OwnFiltersAppended", "-deinterlace -vf hflip -vol 512 -af aecho=0.8:0.9:10:0.5", "a.avi",
+     {"-vf", "yadif,hflip", "-af", "volume=512/256,aecho=0.8:0.9:10:0.5", "-b:a", "64k"}},
+    {"UnknownOptionsInOrder", "-g 300 -qmin 3 -b 100 -metadata title=x", "a.flv",
+     {"-g", "300", "-qmin", "3", "-b:v", "100k", "-metadata", "title=x", "-b:a", "64k"}},
+    {"OverwriteSwitchesNotPassed", "-y -g 10", "a.flv", {"-g", "10", "-b:a", "64k"}},
+    {"BitRateNotANumber", "-b vbr", "a.flv", {}, {}, "-b needs a bit rate"},
+    {"PadNotANumber", "-padtop abc", "a.flv", {}, {}, "-padtop needs a whole number"},
+    {"SizeNotASize", "-s big", "a.flv", {}, {}, "-s needs a size"},
+    {"PadColourNotHex", "-padtop 2 -padcolor red", "a.flv", {}, {}, "-padcolor needs six"},
+    {"VolumeNotANumber", "-vol loud", "a.flv", {}, {}, "-vol needs a whole number"},
+    {"CropsEatThePicture", "-s 100x100 -cropleft 60 -cropright 40", "a.flv", {}, {}, "leave no picture"},
+    {"AspectNotARatio", "-padtop 2 -aspect wide", "a.flv", {}, {}, "-aspect needs a ratio"},
+};
+// clang-format on
+
+void PrintTo(const TranslationCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class Translates : public testing::TestWithParam<TranslationCase>
+{};
+
+TEST_P(Translates, classicOptionsToTodays)
+{
+    const auto &row = GetParam();
+    vexo::InputFacts facts;
+    if (row.inputChannels)
+        facts.audioChannels = row.inputChannels;
+    const auto result = vexo::translateOptions(split(row.options), row.output, facts);
+    if (*row.error) {
+        EXPECT_NE(result.error.find(row.error), std::string::npos) << result.error;
+        return;
+    }
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.args, row.expected);
+    ASSERT_EQ(result.notes.size(), row.noteParts.size()) << testing::PrintToString(result.notes);
+    for (std::size_t i = 0; i < row.noteParts.size(); ++i) {
+        EXPECT_NE(result.notes[i].find(row.noteParts[i]), std::string::npos) << result.notes[i];
+        EXPECT_EQ(result.notes[i].rfind("vexo-ffmpeg: ", 0), 0u);
+        EXPECT_EQ(result.notes[i].find('\n'), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Translates, testing::ValuesIn(kTranslations),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(TranslationFacts, asksForChannelsOnlyWhenTheyMatter)
+{
+    EXPECT_TRUE(vexo::translateOptions(split("-vn -ab 128"), "a.wmv").wantsInputChannels);
+    EXPECT_FALSE(vexo::translateOptions(split("-vn -ab 128 -ac 2"), "a.wmv").wantsInputChannels);
+    EXPECT_FALSE(vexo::translateOptions(split("-ab 128 -an"), "a.wmv").wantsInputChannels);
+    EXPECT_FALSE(vexo::translateOptions(split("-vn -ab 128"), "a.flv").wantsInputChannels);
+}
+
+TEST(TranslationFacts, overwriteSwitchesAndTimes)
+{
+    EXPECT_EQ(vexo::translateOptions(split("-b 1"), "a.flv").overwrite, vexo::OverwritePolicy::Ask);
+    EXPECT_EQ(vexo::translateOptions(split("-y"), "a.flv").overwrite,
+              vexo::OverwritePolicy::Always);
+    EXPECT_EQ(vexo::translateOptions(split("-n"), "a.flv").overwrite, vexo::OverwritePolicy::Never);
+    const auto timed = vexo::translateOptions(split("-ss 00:00:01.5 -t 2"), "a.flv");
+    EXPECT_EQ(timed.startSeconds, 1.5);
+    EXPECT_EQ(timed.lengthSeconds, 2.0);
+}
+
+struct CommandCase
+{
+    const char *name;
+    Words args;
+    bool help;
+    bool error;
+    Words before;
+    const char *input;
+    Words options;
+    const char *output;
+};
+
+const CommandCase kCommands[] = {
+    {"Plain",
+     {"-i", "in.avi", "-b", "250", "out.flv"},
+     false,
+     false,
+     {},
+     "in.avi",
+     {"-b", "250"},
+     "out.flv"},
+    {"NoOptions", {"-i", "in.avi", "out.flv"}, false, false, {}, "in.avi", {}, "out.flv"},
+    {"InputOptionsFirst",
+     {"-threads", "2", "-i", "in", "out"},
+     false,
+     false,
+     {"-threads", "2"},
+     "in",
+     {},
+     "out"},
+    {"NamesLikeOptions", {"-i", "-h", "-n"}, false, false, {}, "-h", {}, "-n"},
+    {"HelpAlone", {"-h"}, true, false, {}, "", {}, ""},
+    {"HelpAmongOptions", {"-i", "in", "-h", "out"}, true, false, {}, "", {}, ""},
+    {"Nothing", {}, false, true, {}, "", {}, ""},
+    {"NoOutput", {"-i", "in.avi"}, false, true, {}, "", {}, ""},
+    {"NoInput", {"-b", "250", "out.flv"}, false, true, {}, "", {}, ""},
+};
+
+void PrintTo(const CommandCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class SplitsCommand : public testing::TestWithParam<CommandCase>
+{};
+
+TEST_P(SplitsCommand, intoInputOptionsAndOutput)
+{
+    const auto &row = GetParam();
+    const auto command = vexo::splitFrontCommand(row.args);
+    EXPECT_EQ(command.help, row.help);
+    EXPECT_EQ(!command.error.empty(), row.error) << command.error;
+    if (row.help || row.error)
+        return;
+    EXPECT_EQ(command.beforeInput, row.before);
+    EXPECT_EQ(command.input, row.input);
+    EXPECT_EQ(command.options, row.options);
+    EXPECT_EQ(command.output, row.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SplitsCommand, testing::ValuesIn(kCommands),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(TimeValues, parseAsFfmpegReadsThem)
+{
+    const std::pair<const char *, std::optional<double>> rows[] = {
+        {"10", 10.0},
+        {"1.5", 1.5},
+        {"00:01:30.5", 90.5},
+        {"01:30", 90.0},
+        {"500ms", 0.5},
+        {"2s", 2.0},
+        {"-2", -2.0},
+        {"1500000us", 1.5},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {"1:2:3:4", std::nullopt},
+        {"1e3", std::nullopt},
+    };
+    for (const auto &[text, seconds] : rows)
+        EXPECT_EQ(vexo::parseSeconds(text), seconds) << text;
+}
+
+TEST(TimeValues, expectedDurationFollowsStartAndLength)
+{
+    vexo::Translation t;
+    EXPECT_EQ(vexo::expectedDuration(10.0, t), 10.0);
+    EXPECT_EQ(vexo::expectedDuration(std::nullopt, t), std::nullopt);
+    t.startSeconds = 4;
+    EXPECT_EQ(vexo::expectedDuration(10.0, t), 6.0);
+    EXPECT_EQ(vexo::expectedDuration(3.0, t), 0.0);
+    t.lengthSeconds = 2;
+    EXPECT_EQ(vexo::expectedDuration(10.0, t), 2.0);
+    EXPECT_EQ(vexo::expectedDuration(std::nullopt, t), 2.0);
+    t.lengthSeconds.reset();
+    t.endSeconds = 7;
+    EXPECT_EQ(vexo::expectedDuration(10.0, t), 3.0);
+}
+
+TEST(EngineNames, localNamesCannotBeReadAsProtocolsOrOptions)
+{
+    EXPECT_EQ(vexo::engineFileName("clip.avi"), "file:clip.avi");
+    EXPECT_EQ(vexo::engineFileName("-clip.avi"), "file:-clip.avi");
+    EXPECT_EQ(vexo::engineFileName("concat:a|b"), "file:concat:a|b");
+    EXPECT_EQ(vexo::engineFileName("/tmp/a b'c.avi"), "file:/tmp/a b'c.avi");
+    EXPECT_EQ(vexo::engineFileName("http://host/clip.avi"), "http://host/clip.avi");
+
+    vexo::FrontCommand command;
+    command.input = "-in.avi";
+    command.output = "out.flv";
+    command.beforeInput = {"-threads", "1"};
+    vexo::Translation translation;
+    translation.args = {"-b:v", "250k"};
+    const Words expected = {
+        "-hide_banner",      "-nostdin", "-nostats", "-progress",    "pipe:1", "-y",
+        "-threads",          "1",        "-i",       "file:-in.avi", "-b:v",   "250k",
+        "file:/d/.out.x.flv"};
+    EXPECT_EQ(vexo::engineArguments(command, translation, "/d/.out.x.flv"), expected);
+}
+
+TEST(ProgressLines, readBackWhatIsWritten)
+{
+    vexo::EngineProgress full;
+    full.percent = 42.25;
+    full.time = 1.5;
+    full.duration = 3.5;
+    full.speed = 2.5;
+    EXPECT_EQ(vexo::formatEngineProgressLine(full),
+              "progress percent=42.2 time=1.50 duration=3.50 speed=2.50");
+    vexo::EngineProgress unknown;
+    unknown.time = 1;
+    EXPECT_EQ(vexo::formatEngineProgressLine(unknown),
+              "progress percent= time=1.00 duration= speed=");
+    vexo::EngineProgress end;
+    end.end = true;
+    EXPECT_EQ(vexo::formatEngineProgressLine(end), "progress end");
+
+    const auto back = vexo::parseEngineProgressLine(vexo::formatEngineProgressLine(full) + "\n");
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->end);
+    EXPECT_DOUBLE_EQ(*back->percent, 42.2);
+    EXPECT_DOUBLE_EQ(*back->time, 1.5);
+    EXPECT_DOUBLE_EQ(*back->duration, 3.5);
+    EXPECT_DOUBLE_EQ(*back->speed, 2.5);
+}
+
+TEST(ProgressLines, parseTable)
+{
+    struct Row
+    {
+        const char *line;
+        bool valid;
+        bool end;
+        std::optional<double> percent;
+    };
+    const Row rows[] = {
+        {"progress end", true, true, std::nullopt},
+        {"progress end\r\n", true, true, std::nullopt},
+        {"progress percent=5.0 time=1.00 duration=20.00 speed=1.00", true, false, 5.0},
+        {"progress percent= time=1.00 duration= speed=", true, false, std::nullopt},
+        {"progress percent=7.5 time=1.00 future=abc", true, false, 7.5},
+        {"progress percent=abc time=1.00", false, false, std::nullopt},
+        {"progress", false, false, std::nullopt},
+        {"progress ", false, false, std::nullopt},
+        {"progress ending", false, false, std::nullopt},
+        {"progressive scan", false, false, std::nullopt},
+        {"frame=   60 fps=0.0", false, false, std::nullopt},
+        {"Progress end", false, false, std::nullopt},
+    };
+    for (const auto &row : rows) {
+        const auto parsed = vexo::parseEngineProgressLine(row.line);
+        ASSERT_EQ(parsed.has_value(), row.valid) << row.line;
+        if (!parsed)
+            continue;
+        EXPECT_EQ(parsed->end, row.end) << row.line;
+        EXPECT_EQ(parsed->percent, row.percent) << row.line;
+    }
+}
+
+} // namespace

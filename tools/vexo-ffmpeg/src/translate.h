@@ -1,0 +1,69 @@
+// Translation of the classic ffmpeg option dialect into the options of today's ffmpeg.
+// Pure functions: no file, process or environment is touched, so tests call them directly.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vexo {
+
+// What the front's own command line holds: -i INPUT OPTIONS... OUTPUT.
+struct FrontCommand
+{
+    bool help = false;
+    std::string error; // not empty: the command line is unusable, this says why
+    std::string input;
+    std::string output;
+    std::vector<std::string> beforeInput; // words before -i, passed to ffmpeg as they are
+    std::vector<std::string> options;     // words between the input and the output
+};
+
+FrontCommand splitFrontCommand(const std::vector<std::string> &args);
+
+// Facts about the input that only a look at the file gives. Asked for only when they matter.
+struct InputFacts
+{
+    std::optional<int> audioChannels;
+};
+
+enum class OverwritePolicy
+{
+    Ask,
+    Always,
+    Never
+};
+
+struct Translation
+{
+    std::vector<std::string> args;  // today's options, in the order of the classic ones
+    std::vector<std::string> notes; // one line each: what was mended or left out
+    std::string error;              // not empty: the options cannot be translated
+    OverwritePolicy overwrite = OverwritePolicy::Ask;
+    bool wantsInputChannels = false;     // the result depends on the input's channel count
+    std::optional<double> startSeconds;  // -ss
+    std::optional<double> lengthSeconds; // -t
+    std::optional<double> endSeconds;    // -to
+};
+
+Translation translateOptions(const std::vector<std::string> &words, std::string_view outputName,
+                             const InputFacts &facts = {});
+
+// ffmpeg's time syntax: [-][HH:]MM:SS[.frac] or [-]S[.frac] with an optional s, ms or us unit.
+std::optional<double> parseSeconds(std::string_view text);
+
+// Expected output length: the input's length less the start offset, at most -t (or -to).
+std::optional<double> expectedDuration(std::optional<double> inputSeconds,
+                                       const Translation &translation);
+
+// A local name as ffmpeg must get it so that no character of it is read as a protocol or an
+// option; addresses with a scheme ("http://...") stay as they are.
+std::string engineFileName(std::string_view name);
+
+// The whole argument list for ffmpeg after its program name; the result goes to engineOutput.
+std::vector<std::string> engineArguments(const FrontCommand &command,
+                                         const Translation &translation,
+                                         std::string_view engineOutput);
+
+} // namespace vexo
