@@ -4,18 +4,27 @@
 #include "app/app_title.h"
 #include "app/artwork.h"
 #include "app/click_label.h"
+#include "app/console_window.h"
+#include "app/embedded_items.h"
 #include "app/file_names.h"
 #include "app/message_box.h"
 #include "app/user_language.h"
+#include "encoding/child_job.h"
+#include "encoding/job_rules.h"
 #include "encoding/option_string.h"
+#include "encoding/progress_text.h"
+#include "encoding/result_text.h"
 #include "web/html_code_editor.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,6 +32,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSlider>
@@ -165,6 +175,8 @@ TForm1::TForm1(QWidget *parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    m_console = new ConsoleWindow(this);
 
     // Dropped files go to the window as a whole, never into one field.
     for (QLineEdit *edit : m_client->findChildren<QLineEdit *>())
@@ -355,14 +367,14 @@ void TForm1::buildLeftColumn()
     label3->adjustSize();
 
     // Opaque, so that it hides the caption beneath while a job runs.
-    QLabel *label5 = addLabel("Label5", QStringLiteral("Please Wait, encoding..."), 64, 422);
-    label5->setFont(sansFont(13, true));
-    setTextColour(label5, kRed);
-    setBackground(label5, Qt::white);
-    label5->adjustSize();
-    label5->hide();
+    Label5 = addLabel("Label5", QStringLiteral("Please Wait, encoding..."), 64, 422);
+    Label5->setFont(sansFont(13, true));
+    setTextColour(Label5, kRed);
+    setBackground(Label5, Qt::white);
+    Label5->adjustSize();
+    Label5->hide();
 
-    auto *progress = new QWidget(m_client);
+    auto *progress = PanelProgress = new QWidget(m_client);
     progress->setObjectName(QStringLiteral("PanelProgress"));
     progress->setGeometry(64, 450, 175, 15);
     setBackground(progress, Qt::white);
@@ -371,11 +383,16 @@ void TForm1::buildLeftColumn()
     track->setPixmap(artwork::progressTrack());
     track->setScaledContents(true);
     track->setGeometry(0, 0, 174, 11);
-    auto *block = new QWidget(progress);
+    auto *block = Panel1 = new QWidget(progress);
     block->setObjectName(QStringLiteral("Panel1"));
     setBackground(block, QColor(217, 217, 255));
     block->setGeometry(2, 2, 9, 7);
     progress->hide();
+    // The real percentage and time left, read from the engine's progress lines.
+    LabelProgress = addLabel("LabelProgress", QString(), 245, 450);
+    LabelProgress->setFixedSize(165, 15);
+    setTextColour(LabelProgress, kBlue);
+    LabelProgress->hide();
 
     ImagePlay = addPicture("ImagePlay", artwork::playIcon(), 59, 464);
     ImagePlay->setCursor(Qt::PointingHandCursor);
@@ -386,6 +403,8 @@ void TForm1::buildLeftColumn()
     setTextColour(LabelFinal, kGreen);
     LabelFinal->setCursor(Qt::PointingHandCursor);
     LabelFinal->move(75, 460);
+    connect(ImagePlay, &ClickLabel::clicked, this, &TForm1::ImagePlayClick);
+    connect(LabelFinal, &ClickLabel::clicked, this, &TForm1::ImagePlayClick);
 
     // On top of the picture and the caption: the whole button is one target.
     Label4 = new ClickLabel(m_client);
@@ -444,7 +463,7 @@ void TForm1::buildOptionsArea()
     addCombo("ComboBoxVT", QStringLiteral("FLV"), 624, 45, 83, 21);
     addCheckBox("CheckBoxHQ", QStringLiteral("High Quality"), 432, 80, 85, 17, true);
     addCheckBox("CheckBoxDE", QStringLiteral("Deinterlace"), 528, 80, 81, 17, true);
-    addCheckBox("CheckBoxMD", QStringLiteral("MetaData"), 624, 80, 73, 17, true);
+    CheckBoxMD = addCheckBox("CheckBoxMD", QStringLiteral("MetaData"), 624, 80, 73, 17, true);
 
     addLabel("StaticText1", QStringLiteral("Video Size :"), 432, 112);
     addLabel("StaticText2", QStringLiteral("Video Framerate :"), 528, 112);
@@ -520,7 +539,7 @@ void TForm1::buildOptionsArea()
         setTextColour(title, kNavy);
         title->adjustSize();
     }
-    addCheckBox("CheckAudio", QString(), 480, 352, 12, 12, true);
+    CheckAudio = addCheckBox("CheckAudio", QString(), 480, 352, 12, 12, true);
     addLabel("LabelEnableAudio", QStringLiteral("Enable Audio"), 496, 352);
     ComboBoxAT = addCombo("ComboBoxAT", QStringLiteral("mp3"), 650, 349, 57, 21);
     ComboBoxAT->hide();
@@ -678,8 +697,11 @@ void TForm1::FormShow()
 
 void TForm1::FormClose()
 {
-    // The extraction code that fills the private temporary folder empties it
-    // here; nothing has been extracted by the window itself.
+    m_closing = true;
+    if (m_runningJob)
+        m_runningJob->stop();
+    m_console->close();
+    m_tempDir.remove();
 }
 
 void TForm1::WMDropFiles(const QStringList &names)
@@ -694,6 +716,7 @@ void TForm1::WMDropFiles(const QStringList &names)
 
 void TForm1::ClearResult()
 {
+    m_resultFile.clear();
     ImagePlay->hide();
     LabelFinal->clear();
     LabelFinal->adjustSize();
@@ -789,7 +812,146 @@ void TForm1::ButtonShowClick()
 
 void TForm1::Label4Click()
 {
-    // The encoding job starts here.
+    if (m_busy)
+        return;
+    ClearResult();
+    const QString input = Edit1->text();
+    const QString output = Edit2->text();
+    const JobCheck check =
+        CheckJobInputs(input, output, CheckVideo->isChecked(), CheckAudio->isChecked());
+    if (check != JobCheck::Ok) {
+        ShowPlainMessage(this, JobCheckMessage(check, French));
+        (JobCheckFocus(check) == JobFocus::Edit1 ? Edit1 : Edit2)->setFocus();
+        return;
+    }
+
+    // The busy state lasts until the injector has ended: one job at a time.
+    setBusy(true);
+    const JobOutcome outcome = runJob(input, output, settings());
+    setBusy(false);
+    if (m_closing || outcome == JobOutcome::Stopped)
+        return;
+
+    // The name given to the engine is checked, whatever the fields say now.
+    const QFileInfo result(output);
+    if (outcome == JobOutcome::Failed || !JobSucceeded(true, result.isFile(), result.size())) {
+        showJobMessage(true, JobErrorMessage(French));
+        ClearResult();
+        return;
+    }
+    m_resultFile = output;
+    ImagePlay->show();
+    LabelFinal->setText(ResultLineText(output, result.size(), French));
+    LabelFinal->adjustSize();
+    showJobMessage(false, JobFinishedMessage(French));
+    ForPlayer1->setEnabled(true);
+    ForPlayer2->setEnabled(true);
+}
+
+TForm1::JobOutcome TForm1::runJob(const QString &input, const QString &output,
+                                  const Settings &settings)
+{
+    const auto extract = [this](const char *name) -> std::optional<QString> {
+        QString error;
+        const QString folder = m_tempDir.path(&error);
+        const ExtractResult r =
+            folder.isEmpty()
+                ? ExtractResult{false, {}, error}
+                : ExtractEmbeddedItem(QStringLiteral("EXEFILE"), QString::fromLatin1(name), folder);
+        if (!r.ok) {
+            showJobMessage(true, r.error);
+            return std::nullopt;
+        }
+        return r.path;
+    };
+
+    const std::optional<QString> engine = extract("ffmpeg");
+    if (!engine)
+        return JobOutcome::Stopped;
+    m_commandOptions = JobCommandOptions(BuildOptions(settings, m_shared.PadColorHex),
+                                         settings.CheckBoxEdit, settings.EditLine);
+    m_commandLine = EngineCommandLine(*engine, input, m_commandOptions, output);
+    const bool engineOk = RunAndWait(*engine, EngineArguments(input, m_commandOptions, output),
+                                     QStringLiteral("ffmpeg"), output);
+    if (m_closing)
+        return JobOutcome::Stopped;
+    if (!engineOk)
+        return JobOutcome::Failed;
+
+    if (CheckBoxMD->isEnabled() && CheckBoxMD->isChecked()) {
+        const std::optional<QString> injector = extract("tagstamp");
+        if (!injector)
+            return JobOutcome::Stopped;
+        m_commandLine = InjectorCommandLine(*injector, output);
+        // The injector leaves the file as it was when it fails: the video stays usable.
+        RunAndWait(*injector, InjectorArguments(output), QStringLiteral("tagstamp"), output);
+        if (m_closing)
+            return JobOutcome::Stopped;
+    }
+    return JobOutcome::Succeeded;
+}
+
+void TForm1::setBusy(bool busy)
+{
+    m_busy = busy;
+    for (QWidget *w : {static_cast<QWidget *>(Edit1), static_cast<QWidget *>(Button1),
+                       static_cast<QWidget *>(Edit2), static_cast<QWidget *>(Button2),
+                       static_cast<QWidget *>(Label4)})
+        w->setEnabled(!busy);
+    Label5->setVisible(busy);
+    Label5->raise();
+    PanelProgress->setVisible(busy);
+    LabelProgress->clear();
+    LabelProgress->setVisible(busy);
+    if (busy)
+        Timer1->start();
+    else
+        Timer1->stop();
+}
+
+bool TForm1::RunAndWait(const QString &program, const QStringList &arguments,
+                        const QString &toolName, const QString &fileName)
+{
+    ChildJob job;
+    bool done = false;
+    QEventLoop loop;
+    connect(&job, &ChildJob::finished, &loop, [&done, &loop] {
+        done = true;
+        loop.quit();
+    });
+    connect(&job, &ChildJob::progressLine, this, &TForm1::showEngineProgress);
+    m_console->attach(&job, toolName, fileName, m_commandLine);
+    m_runningJob = &job;
+    job.start(program, arguments);
+    if (!done)
+        loop.exec();
+    m_runningJob = nullptr;
+    return job.succeeded();
+}
+
+void TForm1::showEngineProgress(const QString &line)
+{
+    if (const auto progress = vexo::parseEngineProgressLine(line.toStdString()))
+        LabelProgress->setText(ProgressLabelText(*progress, French));
+}
+
+void TForm1::showJobMessage(bool error, const QString &text)
+{
+    QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Information, AppTitle(), text,
+                    QMessageBox::Ok, this);
+    box.exec();
+}
+
+void TForm1::Timer1Timer()
+{
+    Panel1->move(NextProgressBlockLeft(Panel1->x()), Panel1->y());
+}
+
+void TForm1::ImagePlayClick()
+{
+    // The file the result line names, even if the fields were edited since.
+    if (!m_resultFile.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(m_resultFile));
 }
 
 void TForm1::Francais1Click()

@@ -4,13 +4,16 @@
 #pragma once
 
 #include "app/dialog_chooser.h"
+#include "app/temp_dir.h"
 #include "encoding/settings.h"
 
 #include <QMainWindow>
 #include <QSet>
 #include <memory>
 
+class ChildJob;
 class ClickLabel;
+class ConsoleWindow;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -49,6 +52,15 @@ public:
     // Hides the last job's result and disables the HTML page items.
     void ClearResult();
 
+    // The interface language of every two-language text.
+    bool French = false;
+
+    // The last job's options and the command line of the child run last.
+    const QString &CommandOptions() const { return m_commandOptions; }
+    const QString &CommandLine() const { return m_commandLine; }
+    // The private folder the tools are written to (tests point it elsewhere).
+    TempDir &tempDir() { return m_tempDir; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -68,12 +80,28 @@ private slots:
     void CheckBoxEditClick();
     void ButtonShowClick();
     void Label4Click();
+    void Timer1Timer();
+    void ImagePlayClick();
     void Francais1Click();
 
 private:
     void FormShow();
     void FormClose();
     void WMDropFiles(const QStringList &names);
+    // The encoding job's steps between the checks and the result.
+    enum class JobOutcome
+    {
+        Failed,
+        Succeeded,
+        Stopped
+    };
+    JobOutcome runJob(const QString &input, const QString &output, const Settings &settings);
+    void setBusy(bool busy);
+    // Runs one tool in the console and waits while the window stays live.
+    bool RunAndWait(const QString &program, const QStringList &arguments, const QString &toolName,
+                    const QString &fileName);
+    void showEngineProgress(const QString &line);
+    void showJobMessage(bool error, const QString &text);
     // True when the key is discarded.
     bool PadTopKeyPress(QKeyEvent *event);
 
@@ -105,6 +133,16 @@ private:
     QString m_lastOutputName = QStringLiteral("video");
     bool m_shown = false;
 
+    // The encoding job
+    TempDir m_tempDir;
+    ConsoleWindow *m_console = nullptr;
+    ChildJob *m_runningJob = nullptr;
+    bool m_busy = false;
+    bool m_closing = false;
+    QString m_commandOptions;
+    QString m_commandLine;
+    QString m_resultFile;
+
     // Menu
     QAction *Open1 = nullptr;
     QAction *Save1 = nullptr;
@@ -130,11 +168,17 @@ private:
 
     // Job status and result
     ClickLabel *Label4 = nullptr;
+    QLabel *Label5 = nullptr;
+    QWidget *PanelProgress = nullptr;
+    QWidget *Panel1 = nullptr;
+    QLabel *LabelProgress = nullptr;
     ClickLabel *ImagePlay = nullptr;
     ClickLabel *LabelFinal = nullptr;
     QTimer *Timer1 = nullptr;
 
     // Settings controls the window reads by kind
     QCheckBox *CheckVideo = nullptr;
+    QCheckBox *CheckAudio = nullptr;
+    QCheckBox *CheckBoxMD = nullptr;
     QComboBox *ComboBoxAT = nullptr;
 };

@@ -16,9 +16,13 @@ ChildJob::ChildJob(QObject *parent) : QObject(parent)
 
 ChildJob::~ChildJob()
 {
+    // Terminate first so that the tool can remove what it was writing.
     if (isRunning()) {
-        m_process.kill();
-        m_process.waitForFinished(kStopGraceMs);
+        m_process.terminate();
+        if (!m_process.waitForFinished(kStopGraceMs)) {
+            m_process.kill();
+            m_process.waitForFinished(kStopGraceMs);
+        }
     }
 }
 

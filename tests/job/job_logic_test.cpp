@@ -1,6 +1,7 @@
 // The encoding job's window-free rules: checks, command lines, result texts.
 #include "encoding/command_words.h"
 #include "encoding/job_rules.h"
+#include "encoding/progress_text.h"
 #include "encoding/result_text.h"
 
 #include <QDir>
@@ -25,6 +26,9 @@ private slots:
     void assemblesEngineAndInjectorCommands();
     void judgesOutcome_data();
     void judgesOutcome();
+    void movesTheProgressBlockRoundItsTrack();
+    void showsPercentAndTimeLeft_data();
+    void showsPercentAndTimeLeft();
 };
 
 void JobLogicTest::formatsFileSizes_data()
@@ -234,6 +238,50 @@ void JobLogicTest::judgesOutcome()
     QFETCH(qint64, size);
     QFETCH(bool, success);
     QCOMPARE(JobSucceeded(engineOk, exists, size), success);
+}
+
+void JobLogicTest::movesTheProgressBlockRoundItsTrack()
+{
+    QList<int> visited;
+    int left = 2;
+    for (int i = 0; i < 9; ++i) {
+        visited << left;
+        left = NextProgressBlockLeft(left);
+    }
+    QCOMPARE(visited, (QList<int>{2, 25, 48, 71, 94, 117, 140, 163, 2}));
+}
+
+void JobLogicTest::showsPercentAndTimeLeft_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("french");
+    QTest::newRow("running") << "progress percent=42.7 time=12.80 duration=30.00 speed=2.00"
+                             << "42 %  0:09 left"
+                             << "42 %  reste 0:09";
+    QTest::newRow("long") << "progress percent=1.0 time=60.00 duration=6000.00 speed=1.00"
+                          << "1 %  99:00 left"
+                          << "1 %  reste 99:00";
+    QTest::newRow("speed unknown") << "progress percent=5.0 time=1.00 duration=20.00 speed="
+                                   << "5 %"
+                                   << "5 %";
+    QTest::newRow("length unknown") << "progress percent= time=3.00 duration= speed=1.50"
+                                    << ""
+                                    << "";
+    QTest::newRow("end") << "progress end"
+                         << ""
+                         << "";
+}
+
+void JobLogicTest::showsPercentAndTimeLeft()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, english);
+    QFETCH(QString, french);
+    const auto progress = vexo::parseEngineProgressLine(line.toStdString());
+    QVERIFY(progress);
+    QCOMPARE(ProgressLabelText(*progress, false), english);
+    QCOMPARE(ProgressLabelText(*progress, true), french);
 }
 
 QTEST_GUILESS_MAIN(JobLogicTest)

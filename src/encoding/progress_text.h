@@ -1,0 +1,13 @@
+// What the main window shows of a running conversion: the progress block's
+// next place and the label with the real percentage and the time left.
+#pragma once
+
+#include <QString>
+#include <vexo/engine_progress.h>
+
+// The block moves 23 pixels a tick and starts again at 2 once beyond 163.
+int NextProgressBlockLeft(int left);
+
+// "42 %  0:12 left" (or its French text); the percentage alone while the
+// speed is unknown; empty when the length is unknown or the engine has ended.
+QString ProgressLabelText(const vexo::EngineProgress &progress, bool french);

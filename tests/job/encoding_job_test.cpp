@@ -1,0 +1,298 @@
+// "Encode Now !" driven through the real window offscreen, with the real
+// engine front, injector and ffmpeg on a clip made by the test.
+#include "app/main_window.h"
+#include "encoding/result_text.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+struct Seen
+{
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int count = 0;
+};
+
+// Polls while the job's nested loops run: reads and answers every message
+// box, and lets a test act on the console once its text shows a marker.
+class Answerer : public QObject
+{
+public:
+    Answerer()
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
+        m_timer.start();
+    }
+
+    QList<Seen> boxes;
+    QString consoleMarker;
+    QString consoleAnswer;
+
+private:
+    void poll()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                boxes.append({box->text(), box->icon(), 1});
+                box->accept();
+                return;
+            }
+            if (w->objectName() == QLatin1String("Console") && w->isVisible() &&
+                !consoleMarker.isEmpty()) {
+                auto *out = w->findChild<QPlainTextEdit *>(QStringLiteral("ConsoleOutput"));
+                if (out && out->toPlainText().contains(consoleMarker)) {
+                    consoleMarker.clear();
+                    auto *in = w->findChild<QLineEdit *>(QStringLiteral("ConsoleInput"));
+                    in->setText(consoleAnswer);
+                    QTest::keyClick(in, Qt::Key_Return);
+                }
+            }
+        }
+    }
+    QTimer m_timer;
+};
+
+bool makeClip(const QString &path)
+{
+    return QProcess::execute(QStringLiteral("ffmpeg"),
+                             {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                              "testsrc2=size=160x120:rate=10:duration=2", "-f", "lavfi", "-i",
+                              "sine=frequency=440:duration=2", "-c:v", "mpeg4", "-c:a", "mp2",
+                              "-shortest", path}) == 0;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class EncodingJobTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void refusesToStartWithBadInput_data();
+    void refusesToStartWithBadInput();
+    void convertsToFlvWithMetadataAndShowsResult();
+    void usesTheEditedCommandLineAlone();
+    void reportsAnEngineFailure();
+    void keepsAnExistingOutputWhenTheUserSaysNo();
+
+private:
+    void setField(const char *name, const QString &text);
+    void click(const char *name);
+    QString tempRoot() const { return m_work.filePath(QStringLiteral("tmp")); }
+    QStringList tempEntries() const;
+
+    QTemporaryDir m_work;
+    QString m_clip;
+    TForm1 *m_window = nullptr;
+};
+
+void EncodingJobTest::initTestCase()
+{
+    QVERIFY(m_work.isValid());
+    QVERIFY(QDir().mkpath(tempRoot()));
+    // The window's private folder is made inside the system temporary folder.
+    qputenv("TMPDIR", QFile::encodeName(tempRoot()));
+    m_clip = m_work.filePath(QStringLiteral("my clip \"été\".avi"));
+    QVERIFY(makeClip(m_clip));
+}
+
+void EncodingJobTest::init()
+{
+    m_window = new TForm1;
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QApplication::setActiveWindow(m_window);
+}
+
+void EncodingJobTest::cleanup()
+{
+    m_window->close();
+    delete m_window;
+    m_window = nullptr;
+    // Closing the window removes everything it wrote to the temporary folder.
+    QCOMPARE(tempEntries(), QStringList());
+}
+
+QStringList EncodingJobTest::tempEntries() const
+{
+    return QDir(tempRoot()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+void EncodingJobTest::setField(const char *name, const QString &text)
+{
+    auto *edit = m_window->findChild<QLineEdit *>(QLatin1String(name));
+    QVERIFY(edit);
+    edit->setText(text);
+}
+
+void EncodingJobTest::click(const char *name)
+{
+    auto *w = m_window->findChild<QWidget *>(QLatin1String(name));
+    QVERIFY(w);
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5));
+}
+
+void EncodingJobTest::refusesToStartWithBadInput_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("videoOn");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("no input") << ""
+                              << "/x.flv" << true << "Please select Imput video first"
+                              << "Edit1";
+    QTest::newRow("no output") << "/in.avi"
+                               << "" << true << "Please select Output video first"
+                               << "Edit2";
+    QTest::newRow("same file") << "/in.avi"
+                               << "/in.avi" << true
+                               << "Imput and Output video can't be the same..\n\r"
+                                  "Please choose a different Output name."
+                               << "Edit2";
+    QTest::newRow("nothing enabled")
+        << "/in.avi"
+        << "/out.flv" << false << "You must Enable at least the Video or the Audio"
+        << "Edit1";
+}
+
+void EncodingJobTest::refusesToStartWithBadInput()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    QFETCH(bool, videoOn);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    setField("Edit1", input);
+    setField("Edit2", output);
+    m_window->findChild<QCheckBox *>(QStringLiteral("CheckVideo"))->setChecked(videoOn);
+    m_window->findChild<QCheckBox *>(QStringLiteral("CheckAudio"))->setChecked(videoOn);
+    Answerer answerer;
+    click("Label4");
+    QCOMPARE(answerer.boxes.size(), 1);
+    QCOMPARE(answerer.boxes[0].text, message);
+    QCOMPARE(answerer.boxes[0].icon, QMessageBox::NoIcon);
+    QCOMPARE(m_window->focusWidget()->objectName(), focus);
+    QCOMPARE(tempEntries(), QStringList());
+}
+
+void EncodingJobTest::convertsToFlvWithMetadataAndShowsResult()
+{
+    const QString output = m_work.filePath(QStringLiteral("holiday in bretagne.flv"));
+    setField("Edit1", m_clip);
+    setField("Edit2", output);
+    Answerer answerer;
+    click("Label4");
+
+    QCOMPARE(answerer.boxes.size(), 1);
+    QCOMPARE(answerer.boxes[0].text, QStringLiteral("Encoding Finished !"));
+    QCOMPARE(answerer.boxes[0].icon, QMessageBox::Information);
+    const QByteArray flv = readAll(output);
+    QVERIFY(flv.startsWith("FLV"));
+    // The injector ran: one onMetaData right after the header, with key frames.
+    QCOMPARE(flv.mid(13 + 11 + 3, 10), QByteArray("onMetaData"));
+    QVERIFY(flv.left(4096).contains("keyframes"));
+    QVERIFY(flv.left(4096).contains("Vexo VOV Ozezeze"));
+
+    auto *result = m_window->findChild<QLabel *>(QStringLiteral("LabelFinal"));
+    QCOMPARE(result->text(), ResultLineText(output, flv.size(), false));
+    QVERIFY(result->text().startsWith(QStringLiteral("New File : holid...etagne.flv  Size : ")));
+    QVERIFY(m_window->findChild<QWidget *>(QStringLiteral("ImagePlay"))->isVisible());
+    QVERIFY(m_window->findChild<QAction *>(QStringLiteral("ForPlayer1"))->isEnabled());
+    QVERIFY(m_window->findChild<QAction *>(QStringLiteral("ForPlayer2"))->isEnabled());
+    // Idle again.
+    QVERIFY(m_window->findChild<QWidget *>(QStringLiteral("Label4"))->isEnabled());
+    QVERIFY(!m_window->findChild<QWidget *>(QStringLiteral("Label5"))->isVisible());
+    QVERIFY(!m_window->findChild<QWidget *>(QStringLiteral("PanelProgress"))->isVisible());
+    QCOMPARE(QDir(tempRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+}
+
+void EncodingJobTest::usesTheEditedCommandLineAlone()
+{
+    const QString output = m_work.filePath(QStringLiteral("edited.avi"));
+    setField("Edit1", m_clip);
+    setField("Edit2", output);
+    m_window->findChild<QCheckBox *>(QStringLiteral("CheckBoxMD"))->setChecked(false);
+    m_window->findChild<QCheckBox *>(QStringLiteral("CheckBoxEdit"))->setChecked(true);
+    setField("EditLine", QStringLiteral("-b 500"));
+    Answerer answerer;
+    click("Label4");
+
+    QCOMPARE(m_window->CommandOptions(), QStringLiteral(" -b 500"));
+    const QString engine = QDir(m_window->tempDir().path()).filePath(QStringLiteral("ffmpeg"));
+    QCOMPARE(m_window->CommandLine(),
+             "\"" + engine + "\" -i \"" + m_clip + "\" -b 500 \"" + output + "\"");
+    QCOMPARE(answerer.boxes.size(), 1);
+    QCOMPARE(answerer.boxes[0].text, QStringLiteral("Encoding Finished !"));
+    QVERIFY(QFileInfo(output).size() > 2);
+}
+
+void EncodingJobTest::reportsAnEngineFailure()
+{
+    const QString output = m_work.filePath(QStringLiteral("never.flv"));
+    setField("Edit1", m_work.filePath(QStringLiteral("missing input.avi")));
+    setField("Edit2", output);
+    Answerer answerer;
+    click("Label4");
+
+    QCOMPARE(answerer.boxes.size(), 1);
+    QCOMPARE(answerer.boxes[0].text, QStringLiteral("Error! Something must be wrong :("));
+    QCOMPARE(answerer.boxes[0].icon, QMessageBox::Critical);
+    QVERIFY(!QFileInfo::exists(output));
+    QVERIFY(m_window->findChild<QLabel *>(QStringLiteral("LabelFinal"))->text().isEmpty());
+    QVERIFY(!m_window->findChild<QAction *>(QStringLiteral("ForPlayer1"))->isEnabled());
+    // The console stays open so the user can read why.
+    auto *console = m_window->findChild<QWidget *>(QStringLiteral("Console"));
+    QVERIFY(console->isVisible());
+    QVERIFY(console->findChild<QPlainTextEdit *>()->toPlainText().contains(
+        QStringLiteral("missing input.avi")));
+}
+
+void EncodingJobTest::keepsAnExistingOutputWhenTheUserSaysNo()
+{
+    const QString output = m_work.filePath(QStringLiteral("kept.flv"));
+    {
+        QFile f(output);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("precious bytes");
+    }
+    setField("Edit1", m_clip);
+    setField("Edit2", output);
+    Answerer answerer;
+    answerer.consoleMarker = QStringLiteral("Overwrite ? [y/N]");
+    answerer.consoleAnswer = QStringLiteral("n");
+    click("Label4");
+
+    QVERIFY(answerer.consoleMarker.isEmpty()); // the question was asked and answered
+    QCOMPARE(answerer.boxes.size(), 1);
+    QCOMPARE(answerer.boxes[0].text, QStringLiteral("Error! Something must be wrong :("));
+    QCOMPARE(readAll(output), QByteArray("precious bytes"));
+    QCOMPARE(QDir(m_work.path()).entryList({QStringLiteral(".*kept*")}, QDir::Files | QDir::Hidden),
+             QStringList());
+}
+
+QTEST_MAIN(EncodingJobTest)
+#include "encoding_job_test.moc"
