@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,11 +43,19 @@ public:
     QList<Seen> boxes;
     QString consoleMarker;
     QString consoleAnswer;
+    bool closeConsoleOnProgress = false;
 
 private:
     void poll()
     {
         for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (closeConsoleOnProgress && qobject_cast<TForm1 *>(w)) {
+                auto *progress = w->findChild<QLabel *>(QStringLiteral("LabelProgress"));
+                if (progress && !progress->text().isEmpty()) {
+                    closeConsoleOnProgress = false;
+                    w->findChild<QWidget *>(QStringLiteral("Console"))->close();
+                }
+            }
             if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
                 boxes.append({box->text(), box->icon(), 1});
                 box->accept();
@@ -67,12 +76,13 @@ private:
     QTimer m_timer;
 };
 
-bool makeClip(const QString &path)
+bool makeClip(const QString &path, int seconds = 2)
 {
+    const QString d = QString::number(seconds);
     return QProcess::execute(QStringLiteral("ffmpeg"),
                              {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                              "testsrc2=size=160x120:rate=10:duration=2", "-f", "lavfi", "-i",
-                              "sine=frequency=440:duration=2", "-c:v", "mpeg4", "-c:a", "mp2",
+                              "testsrc2=size=160x120:rate=10:duration=" + d, "-f", "lavfi", "-i",
+                              "sine=frequency=440:duration=" + d, "-c:v", "mpeg4", "-c:a", "mp2",
                               "-shortest", path}) == 0;
 }
 
@@ -97,6 +107,7 @@ private slots:
     void usesTheEditedCommandLineAlone();
     void reportsAnEngineFailure();
     void keepsAnExistingOutputWhenTheUserSaysNo();
+    void stopsTheJobWhenTheConsoleIsClosed();
 
 private:
     void setField(const char *name, const QString &text);
@@ -292,6 +303,33 @@ void EncodingJobTest::keepsAnExistingOutputWhenTheUserSaysNo()
     QCOMPARE(readAll(output), QByteArray("precious bytes"));
     QCOMPARE(QDir(m_work.path()).entryList({QStringLiteral(".*kept*")}, QDir::Files | QDir::Hidden),
              QStringList());
+}
+
+void EncodingJobTest::stopsTheJobWhenTheConsoleIsClosed()
+{
+    const QString clip = m_work.filePath(QStringLiteral("long.avi"));
+    QVERIFY(makeClip(clip, 30));
+    const QString output = m_work.filePath(QStringLiteral("stopped.flv"));
+    setField("Edit1", clip);
+    setField("Edit2", output);
+    // Paced at real time, so the job is surely still running when stopped.
+    m_window->findChild<QCheckBox *>(QStringLiteral("CheckBoxEdit"))->setChecked(true);
+    setField("EditLine", QStringLiteral("-vf realtime"));
+    Answerer answerer;
+    answerer.closeConsoleOnProgress = true;
+    QElapsedTimer clock;
+    clock.start();
+    click("Label4");
+
+    QVERIFY(!answerer.closeConsoleOnProgress); // progress was shown, then the console closed
+    QVERIFY2(clock.elapsed() < 20000, "the job went on after its console was closed");
+    QCOMPARE(answerer.boxes.size(), 1);
+    QCOMPARE(answerer.boxes[0].icon, QMessageBox::Critical);
+    QVERIFY(!QFileInfo::exists(output));
+    QCOMPARE(
+        QDir(m_work.path()).entryList({QStringLiteral(".*stopped*")}, QDir::Files | QDir::Hidden),
+        QStringList());
+    QVERIFY(m_window->findChild<QWidget *>(QStringLiteral("Label4"))->isEnabled());
 }
 
 QTEST_MAIN(EncodingJobTest)
