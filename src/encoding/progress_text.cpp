@@ -14,7 +14,9 @@ QString ProgressLabelText(const vexo::EngineProgress &progress, bool french)
     if (progress.end || !progress.percent)
         return {};
     QString text = QString::number(int(std::floor(*progress.percent))) + QStringLiteral(" %");
-    if (!progress.speed || *progress.speed <= 0 || !progress.duration || !progress.time)
+    // The speed of the first second is no guide to the rest.
+    if (!progress.speed || *progress.speed <= 0 || !progress.duration || !progress.time ||
+        *progress.time < 1.0)
         return text;
     const double mediaLeft = std::max(0.0, *progress.duration - *progress.time);
     const long long secondsLeft = std::llround(mediaLeft / *progress.speed);

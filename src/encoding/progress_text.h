@@ -9,5 +9,5 @@
 int NextProgressBlockLeft(int left);
 
 // "42 %  0:12 left" (or its French text); the percentage alone while the
-// speed is unknown; empty when the length is unknown or the engine has ended.
+// speed is unknown or not yet steady; empty when the length is unknown or the engine has ended.
 QString ProgressLabelText(const vexo::EngineProgress &progress, bool french);

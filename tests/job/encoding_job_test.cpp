@@ -53,7 +53,11 @@ private:
                 auto *progress = w->findChild<QLabel *>(QStringLiteral("LabelProgress"));
                 if (progress && !progress->text().isEmpty()) {
                     closeConsoleOnProgress = false;
-                    w->findChild<QWidget *>(QStringLiteral("Console"))->close();
+                    auto *console = w->findChild<QWidget *>(QStringLiteral("Console"));
+                    // For a look by eye at the busy window and its console.
+                    w->grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/busy_window.png"));
+                    console->grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/console.png"));
+                    console->close();
                 }
             }
             if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {

@@ -265,6 +265,9 @@ void JobLogicTest::showsPercentAndTimeLeft_data()
     QTest::newRow("speed unknown") << "progress percent=5.0 time=1.00 duration=20.00 speed="
                                    << "5 %"
                                    << "5 %";
+    QTest::newRow("first second") << "progress percent=0.5 time=0.20 duration=40.00 speed=30.00"
+                                  << "0 %"
+                                  << "0 %";
     QTest::newRow("length unknown") << "progress percent= time=3.00 duration= speed=1.50"
                                     << ""
                                     << "";
