@@ -14,6 +14,7 @@
 #include "encoding/option_string.h"
 #include "encoding/progress_text.h"
 #include "encoding/result_text.h"
+#include "settings/panel_rules.h"
 #include "web/html_code_editor.h"
 
 #include <QAction>
@@ -40,6 +41,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <array>
+#include <type_traits>
 
 namespace {
 
@@ -170,6 +172,7 @@ TForm1::TForm1(QWidget *parent)
         panel->lower();
     buildLeftColumn();
     buildOptionsArea();
+    connectPanelRules();
     setTabOrder();
 
     Timer1 = new QTimer(this);
@@ -602,6 +605,8 @@ Settings TForm1::settings() const
 
 void TForm1::applySettings(const Settings &s)
 {
+    // The bar first: moving it writes EditVolume, whose own text comes next.
+    m_client->findChild<QSlider *>(QStringLiteral("TrackBar1"))->setValue(s.TrackBar1);
     for (const TextSetting &t : kTextSettings) {
         QWidget *w = m_client->findChild<QWidget *>(QString::fromLatin1(t.name));
         if (auto *combo = qobject_cast<QComboBox *>(w))
@@ -611,7 +616,6 @@ void TForm1::applySettings(const Settings &s)
     }
     for (const FlagSetting &f : kFlagSettings)
         m_client->findChild<QCheckBox *>(QString::fromLatin1(f.name))->setChecked(s.*f.field);
-    m_client->findChild<QSlider *>(QStringLiteral("TrackBar1"))->setValue(s.TrackBar1);
 }
 
 void TForm1::setDialogChooser(std::unique_ptr<DialogChooser> chooser)
@@ -957,4 +961,125 @@ void TForm1::ImagePlayClick()
 void TForm1::Francais1Click()
 {
     // The switch to French applies the caption table here.
+}
+
+// ---------------------------------------------------------------- panel rules
+
+void TForm1::connectPanelRules()
+{
+    const auto find = [this](auto *&member, const char *name) {
+        member = m_client->findChild<std::remove_reference_t<decltype(*member)> *>(
+            QString::fromLatin1(name));
+        Q_ASSERT(member);
+    };
+    find(Label2, "Label2");
+    find(ComboBoxVT, "ComboBoxVT");
+    find(CheckBoxSQ, "CheckBoxSQ");
+    find(VideoBitrate, "VideoBitrate");
+    find(TrackBar1, "TrackBar1");
+    find(EditVolume, "EditVolume");
+    find(Panel2, "Panel2");
+
+    connect(CheckVideo, &QCheckBox::toggled, this, &TForm1::CheckVideoClick);
+    connect(CheckAudio, &QCheckBox::toggled, this, &TForm1::CheckAudioClick);
+    connect(CheckBoxSQ, &QCheckBox::toggled, this, &TForm1::CheckBoxSQClick);
+    // Only the user's changes of a list run its rule, never a text set by code.
+    connect(ComboBoxAT->lineEdit(), &QLineEdit::textEdited, this, &TForm1::ComboBoxATChange);
+    connect(ComboBoxAT, &QComboBox::textActivated, this, &TForm1::ComboBoxATChange);
+    connect(ComboBoxVT->lineEdit(), &QLineEdit::textEdited, this, &TForm1::ComboBoxVTChange);
+    connect(ComboBoxVT, &QComboBox::textActivated, this, &TForm1::ComboBoxVTChange);
+    connect(TrackBar1, &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
+
+    // The colour and the arrow let clicks through, so that the swatch is one target.
+    auto *swatch = m_client->findChild<ClickLabel *>(QStringLiteral("PanelColor"));
+    Q_ASSERT(swatch);
+    Panel2->setAttribute(Qt::WA_TransparentForMouseEvents);
+    swatch->findChild<QWidget *>(QStringLiteral("Image4"))
+        ->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(swatch, &ClickLabel::clicked, this, &TForm1::PanelColorClick);
+}
+
+void TForm1::setCoverPanelInFront(const char *panelName, bool inFront)
+{
+    const QString name = QString::fromLatin1(panelName);
+    QWidget *panel = m_client->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
+    if (inFront)
+        panel->raise();
+    else
+        panel->lower();
+    // Covered controls are hidden as well, so that neither the focus chain
+    // nor a click can reach them; they keep their values.
+    for (const QString &covered : CoveredControls(name)) {
+        QWidget *w = m_client->findChild<QWidget *>(covered, Qt::FindDirectChildrenOnly);
+        // The chooser is never seen, covered or not.
+        if (w && covered != QLatin1String("NxColorPicker1"))
+            w->setVisible(!inFront);
+    }
+}
+
+void TForm1::CheckVideoClick()
+{
+    const bool videoOn = CheckVideo->isChecked();
+    const SwitchView view = ViewForSwitches(videoOn, CheckAudio->isChecked());
+    ComboBoxAT->setVisible(view.comboBoxATVisible);
+    Label2->setText(OutputHeading(videoOn, French));
+    Label2->adjustSize();
+    Edit2->setText(OutputNameForVideoSwitch(Edit2->text(), videoOn, ComboBoxAT->currentText()));
+    ComboBoxVT->setVisible(view.comboBoxVTVisible);
+    for (const char *panel : kVideoCoverPanels)
+        setCoverPanelInFront(panel, view.videoPanelsInFront);
+}
+
+void TForm1::CheckAudioClick()
+{
+    const SwitchView view = ViewForSwitches(CheckVideo->isChecked(), CheckAudio->isChecked());
+    ComboBoxAT->setVisible(view.comboBoxATVisible);
+    setCoverPanelInFront(kAudioCoverPanel, view.audioPanelInFront);
+}
+
+void TForm1::ComboBoxATChange()
+{
+    Edit2->setText(
+        WithOutputExtension(Edit2->text(), QLatin1Char('.') + ComboBoxAT->currentText()));
+}
+
+void TForm1::ComboBoxVTChange()
+{
+    const QString type = ComboBoxVT->currentText();
+    m_shared.OutputExt = OutputExtForVideoType(type, m_shared.OutputExt);
+    Edit2->setText(WithOutputExtension(Edit2->text(), m_shared.OutputExt));
+    CheckBoxMD->setEnabled(MetaDataEnabled(type));
+}
+
+void TForm1::CheckBoxSQClick()
+{
+    const SameQualityState state =
+        SameQualityChanged(CheckBoxSQ->isChecked(), VideoBitrate->currentText(), SavedBitrate);
+    SavedBitrate = state.SavedBitrate;
+    VideoBitrate->setCurrentText(state.VideoBitrate);
+    VideoBitrate->setEnabled(state.videoBitrateEnabled);
+}
+
+void TForm1::TrackBar1Change()
+{
+    EditVolume->setText(VolumeText(TrackBar1->value()));
+}
+
+void TForm1::PanelColorClick()
+{
+    const QColor current(RedOf(m_pickerColour), GreenOf(m_pickerColour), BlueOf(m_pickerColour));
+    const std::optional<QColor> chosen = m_chooser->chooseColour(this, current);
+    if (!chosen)
+        return;
+    // A chooser answers "None" with a colour that holds none.
+    NxColorPicker1Change(chosen->isValid()
+                             ? ColourValue(chosen->red(), chosen->green(), chosen->blue())
+                             : kNoColour);
+}
+
+void TForm1::NxColorPicker1Change(quint32 colour)
+{
+    m_pickerColour = colour;
+    m_shared.PadColorHex = ColorToHex(colour);
+    setBackground(Panel2, QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
 }

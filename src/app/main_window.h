@@ -83,6 +83,14 @@ private slots:
     void Timer1Timer();
     void ImagePlayClick();
     void Francais1Click();
+    // Rules of the settings panel
+    void CheckVideoClick();
+    void CheckAudioClick();
+    void ComboBoxATChange();
+    void ComboBoxVTChange();
+    void CheckBoxSQClick();
+    void TrackBar1Change();
+    void PanelColorClick();
 
 private:
     void FormShow();
@@ -123,6 +131,11 @@ private:
     QPushButton *addButton(const char *name, const QString &text, int x, int y, int w, int h);
     QWidget *addCoverPanel(const char *name, int x, int y, int w, int h);
     void filterDigits(QWidget *control);
+    void connectPanelRules();
+    // Brings a cover panel to the front (hiding its controls) or sends it back.
+    void setCoverPanelInFront(const char *panelName, bool inFront);
+    // A colour was chosen: it becomes the pad colour and the swatch's colour.
+    void NxColorPicker1Change(quint32 colour);
 
     QWidget *m_client = nullptr;
     SharedValues m_shared;
@@ -181,4 +194,17 @@ private:
     QCheckBox *CheckAudio = nullptr;
     QCheckBox *CheckBoxMD = nullptr;
     QComboBox *ComboBoxAT = nullptr;
+
+    // Controls and state of the settings panel rules
+    QLabel *Label2 = nullptr;
+    QComboBox *ComboBoxVT = nullptr;
+    QCheckBox *CheckBoxSQ = nullptr;
+    QComboBox *VideoBitrate = nullptr;
+    QSlider *TrackBar1 = nullptr;
+    QLineEdit *EditVolume = nullptr;
+    QWidget *Panel2 = nullptr;
+    // VideoBitrate's text from before "Same Quality" was ticked.
+    QString SavedBitrate;
+    // The chooser's selected colour.
+    quint32 m_pickerColour = 0;
 };

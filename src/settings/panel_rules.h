@@ -1,0 +1,109 @@
+// The rules that tie the settings controls together: output types and the
+// output name's extension, the video and audio switches with their cover
+// panels, same quality, the volume text and the pad colour value. No
+// widgets: the main window applies what these return.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <array>
+#include <optional>
+
+// ---------------------------------------------------------------- output types
+
+struct VideoTypeExtension
+{
+    const char *type; // exact, case-sensitive text of ComboBoxVT
+    const char *ext;  // OutputExt for it, with its dot
+};
+
+inline constexpr std::array<VideoTypeExtension, 6> kVideoTypeExtensions{{
+    {"FLV", ".flv"},
+    {"mpeg1video", ".mpg"},
+    {"mpeg2video", ".mpg"},
+    {"mpeg4", ".avi"},
+    {"msmpeg4v2", ".avi"},
+    {"wmv2", ".wmv"},
+}};
+
+// OutputExt after the video type changed: the table's extension, or
+// `outputExt` unchanged for a text that matches no row.
+QString OutputExtForVideoType(const QString &videoType, const QString &outputExt);
+
+// "MetaData" is usable only for the exact type "FLV".
+bool MetaDataEnabled(const QString &videoType);
+
+// Edit2 with its extension replaced by `ext`; an empty Edit2 stays empty.
+QString WithOutputExtension(const QString &edit2, const QString &ext);
+
+// Edit2 after the video switch: audio-only output takes "." + the audio
+// type, video output always ".flv" (whatever the video type).
+QString OutputNameForVideoSwitch(const QString &edit2, bool videoOn, const QString &audioType);
+
+// Label2's wording for the kind of output.
+QString OutputHeading(bool videoOn, bool french);
+
+// ---------------------------------------------------------------- switches
+
+// What the two switches show and which cover panels lie in front.
+struct SwitchView
+{
+    bool comboBoxVTVisible = true;
+    bool comboBoxATVisible = false;
+    bool videoPanelsInFront = false; // PanelCV and PanelCV2
+    bool audioPanelInFront = false;  // PanelCA
+
+    bool operator==(const SwitchView &) const = default;
+};
+
+SwitchView ViewForSwitches(bool videoOn, bool audioOn);
+
+inline constexpr std::array<const char *, 2> kVideoCoverPanels{"PanelCV", "PanelCV2"};
+inline constexpr const char *kAudioCoverPanel = "PanelCA";
+
+// The controls a cover panel hides while it lies in front; empty for a name
+// that is no cover panel.
+QStringList CoveredControls(const QString &panelName);
+
+// ---------------------------------------------------------------- same quality
+
+struct SameQualityState
+{
+    QString VideoBitrate;
+    bool videoBitrateEnabled = true;
+    QString SavedBitrate;
+
+    bool operator==(const SameQualityState &) const = default;
+};
+
+// The bit rate box after "Same Quality" changed to `ticked`: ticking keeps
+// the current text aside and shows "VBR", unticking brings the kept text back.
+SameQualityState SameQualityChanged(bool ticked, const QString &videoBitrate,
+                                    const QString &savedBitrate);
+
+// ---------------------------------------------------------------- volume
+
+// EditVolume's text for a track bar position.
+QString VolumeText(int position);
+
+// ---------------------------------------------------------------- pad colour
+
+// Colours are 32-bit values with red in the lowest byte, green in the next,
+// blue in the third; the top byte carries no colour.
+inline constexpr quint32 kNoColour = 0x1FFFFFFF; // the chooser's "None"
+
+quint32 ColourValue(int red, int green, int blue);
+int RedOf(quint32 colour);
+int GreenOf(quint32 colour);
+int BlueOf(quint32 colour);
+
+// Six upper-case hex digits RRGGBB; the top byte is ignored.
+QString ColorToHex(quint32 colour);
+
+// The colour of RRGGBB, read from the first six characters of `hex` (either
+// letter case). A shorter text fills what it has, pair by pair: a missing
+// pair is 0 and a lone last digit is that pair's value ("FF80" is red FF,
+// green 80; "" is black). Empty result when any of those characters is not a
+// hex digit, so that a loader can report the invalid number.
+std::optional<quint32> HexToColor(const QString &hex);
