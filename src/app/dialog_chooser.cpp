@@ -1,7 +1,11 @@
 #include "app/dialog_chooser.h"
 
 #include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -46,8 +50,27 @@ std::optional<QString> QtDialogChooser::chooseFolder(QWidget *parent, const QStr
 
 std::optional<QColor> QtDialogChooser::chooseColour(QWidget *parent, const QColor &initial)
 {
-    const QColor colour = QColorDialog::getColor(initial, parent);
-    if (!colour.isValid())
+    // The palette and custom colours of the toolkit's dialog, plus "None".
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QObject::tr("Pad colour"));
+    auto *picker = new QColorDialog(initial, &dialog);
+    picker->setWindowFlags(Qt::Widget);
+    picker->setOptions(QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QPushButton *none = buttons->addButton(QStringLiteral("None"), QDialogButtonBox::ResetRole);
+    bool noneChosen = false;
+    QObject::connect(none, &QPushButton::clicked, &dialog, [&] {
+        noneChosen = true;
+        dialog.accept();
+    });
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(picker);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return colour;
+    if (noneChosen)
+        return QColor();
+    return picker->currentColor();
 }

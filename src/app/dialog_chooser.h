@@ -25,6 +25,7 @@ public:
     // Asks before replacing an existing file.
     virtual std::optional<QString> saveFile(QWidget *parent, const FileRequest &request) = 0;
     virtual std::optional<QString> chooseFolder(QWidget *parent, const QString &prompt) = 0;
+    // An invalid colour means the user chose "None".
     virtual std::optional<QColor> chooseColour(QWidget *parent, const QColor &initial) = 0;
 };
 
