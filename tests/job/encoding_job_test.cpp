@@ -90,6 +90,19 @@ bool makeClip(const QString &path, int seconds = 2)
                               "-shortest", path}) == 0;
 }
 
+// The codec of the output's first video or audio stream, as ffprobe names it.
+QString firstCodec(const QString &path, const QString &streams)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"),
+                {"-v", "error", "-select_streams", streams, "-show_entries", "stream=codec_name",
+                 "-of", "default=noprint_wrappers=1:nokey=1", path});
+    probe.waitForFinished(30000);
+    return QString::fromUtf8(probe.readAllStandardOutput())
+        .section(QLatin1Char('\n'), 0, 0)
+        .trimmed();
+}
+
 QByteArray readAll(const QString &path)
 {
     QFile f(path);
@@ -108,6 +121,8 @@ private slots:
     void refusesToStartWithBadInput_data();
     void refusesToStartWithBadInput();
     void convertsToFlvWithMetadataAndShowsResult();
+    void convertsToEachOutputType_data();
+    void convertsToEachOutputType();
     void usesTheEditedCommandLineAlone();
     void reportsAnEngineFailure();
     void keepsAnExistingOutputWhenTheUserSaysNo();
@@ -243,6 +258,83 @@ void EncodingJobTest::convertsToFlvWithMetadataAndShowsResult()
     QVERIFY(!m_window->findChild<QWidget *>(QStringLiteral("Label5"))->isVisible());
     QVERIFY(!m_window->findChild<QWidget *>(QStringLiteral("PanelProgress"))->isVisible());
     QCOMPARE(QDir(tempRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+}
+
+void EncodingJobTest::convertsToEachOutputType_data()
+{
+    QTest::addColumn<QString>("videoType"); // empty: audio only
+    QTest::addColumn<QString>("audioType");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("codec");
+    QTest::newRow("flv") << "FLV"
+                         << ""
+                         << ".flv"
+                         << "flv1";
+    QTest::newRow("mpeg1") << "mpeg1video"
+                           << ""
+                           << ".mpg"
+                           << "mpeg1video";
+    QTest::newRow("mpeg2") << "mpeg2video"
+                           << ""
+                           << ".mpg"
+                           << "mpeg2video";
+    QTest::newRow("mpeg4") << "mpeg4"
+                           << ""
+                           << ".avi"
+                           << "mpeg4";
+    QTest::newRow("msmpeg4v2") << "msmpeg4v2"
+                               << ""
+                               << ".avi"
+                               << "msmpeg4v2";
+    QTest::newRow("wmv2") << "wmv2"
+                          << ""
+                          << ".wmv"
+                          << "wmv2";
+    QTest::newRow("mp2") << ""
+                         << "mp2"
+                         << ".mp2"
+                         << "mp2";
+    QTest::newRow("mp3") << ""
+                         << "mp3"
+                         << ".mp3"
+                         << "mp3";
+    QTest::newRow("wav") << ""
+                         << "wav"
+                         << ".wav"
+                         << "pcm_s16le";
+}
+
+void EncodingJobTest::convertsToEachOutputType()
+{
+    QFETCH(QString, videoType);
+    QFETCH(QString, audioType);
+    QFETCH(QString, extension);
+    QFETCH(QString, codec);
+    setField("Edit1", m_clip);
+    setField("Edit2", m_work.filePath(QStringLiteral("each.out")));
+    // Chosen as a user does: the type typed into its list, the switch clicked.
+    const auto type = [this](const char *combo, const QString &text) {
+        auto *edit = m_window->findChild<QWidget *>(QLatin1String(combo))->findChild<QLineEdit *>();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, text);
+    };
+    if (videoType.isEmpty()) {
+        QTest::mouseClick(m_window->findChild<QCheckBox *>(QStringLiteral("CheckVideo")),
+                          Qt::LeftButton, {}, QPoint(5, 5));
+        type("ComboBoxAT", audioType);
+    } else {
+        type("ComboBoxVT", videoType);
+    }
+    const QString output = m_work.filePath(QStringLiteral("each") + extension);
+    QCOMPARE(m_window->findChild<QLineEdit *>(QStringLiteral("Edit2"))->text(), output);
+    QFile::remove(output);
+    Answerer answerer;
+    click("Label4");
+
+    QCOMPARE(answerer.boxes.size(), 1);
+    QCOMPARE(answerer.boxes[0].text, QStringLiteral("Encoding Finished !"));
+    QCOMPARE(firstCodec(output, videoType.isEmpty() ? "a:0" : "v:0"), codec);
 }
 
 void EncodingJobTest::usesTheEditedCommandLineAlone()
