@@ -295,6 +295,9 @@ const Conversion kConversions[] = {
      {{"v.codec_name", "mpeg1video"}, {"v.width", "320"}, {"a.codec_name", "mp2"}}},
     {"Mpeg2Mpg", "-s 320x240 -r 25 -b 500 -hq -vcodec mpeg2video -ab 64 -ar 44100 -ac 1", "out.mpg",
      {{"v.codec_name", "mpeg2video"}, {"v.width", "320"}, {"a.codec_name", "mp2"}}},
+    // A new size gets square pixels, so it shows in its own shape (16:9 here), as it always did.
+    {"SquarePixelsAfterScale", "-s 160x90 -b 100", "out.avi",
+     {{"v.width", "160"}, {"v.height", "90"}, {"v.sample_aspect_ratio", "1:1"}}},
     {"Mpeg4Avi", "-s 320x240 -r 30 -b 250 -hq -vcodec mpeg4 -ab 64 -ar 22050 -ac 1", "out.avi",
      {{"v.codec_name", "mpeg4"}, {"v.width", "320"}, {"a.codec_name", "mp3"}}},
     {"MsMpeg4Avi", "-s 320x240 -r 30 -b 250 -hq -vcodec msmpeg4v2 -ab 64 -ar 22050 -ac 1", "out.avi",

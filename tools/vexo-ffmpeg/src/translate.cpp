@@ -512,6 +512,10 @@ private:
                 return;
             }
             chain.push_back("scale=" + std::to_string(w) + ":" + std::to_string(h));
+            // Classic output had square pixels, so the frame's own shape (4:3 for 320x240)
+            // was what viewers showed; today's scale would keep the input's shape instead.
+            if (!g.aspect)
+                chain.push_back("setsar=1");
         }
         if (g.padGiven && g.aspect) {
             // The ratio was meant for the picture before padding, so it becomes its pixel shape.

@@ -116,7 +116,8 @@ const std::vector<Section> &sections()
           "Everything is done by one -vf chain, each piece only when its options are given: "
           "yadif (deinterlace first), crop=iw-(L+R):ih-(T+B):L:T (the crop bands are cut from "
           "the input), scale=w:h (the rest is scaled), setsar (from -aspect, when there are "
-          "pads), pad=iw+PL+PR:ih+PT+PB:PL:PT:color=0xRRGGBB.",
+          "pads; setsar=1 after a scale without -aspect, so that pixels stay square and the "
+          "picture shows in the shape of its size), pad=iw+PL+PR:ih+PT+PB:PL:PT:color=0xRRGGBB.",
           "Odd sizes, crops and pads are rounded down to even numbers, which today's encoders "
           "need; 425x355 becomes 424x354."}},
         {"Combinations that are mended",
