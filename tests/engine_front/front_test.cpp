@@ -263,6 +263,17 @@ protected:
         return path;
     }
 
+    // A 1 s clip of 425x355, a size today's video encoders refuse.
+    std::string oddSized()
+    {
+        const std::string path = (m_dir / "odd.mkv").string();
+        const ChildResult run =
+            runProcess({"/usr/bin/ffmpeg", "-v", "error", "-f", "lavfi", "-i",
+                        "testsrc=s=425x355:r=10:d=1", "-pix_fmt", "yuv444p", "-c:v", "ffv1", path});
+        EXPECT_EQ(run.status, 0) << run.err;
+        return path;
+    }
+
     fs::path m_dir;
 };
 
@@ -274,6 +285,7 @@ struct Conversion
     std::vector<std::pair<std::string, std::string>> expected; // "" means: no such stream
     const char *message = "";                                  // part of standard error
     bool sixChannelInput = false;
+    bool oddSizeInput = false;
 };
 
 const char *const kStart = "-s 320x240 -r 30 -b 250 -hq -deinterlace -ab 64 -ar 22050 -ac 1";
@@ -314,6 +326,9 @@ const Conversion kConversions[] = {
      "out.mpg", {{"v.codec_name", "mpeg1video"}, {"v.r_frame_rate", "25/1"}}, "12.5 frames/s"},
     {"Mp2TooRichFor22050", "-vn -ab 192 -ar 22050 -ac 1", "out.mp2",
      {{"a.codec_name", "mp2"}, {"a.bit_rate", "160000"}}, "using 160 kbit/s"},
+    {"OddInputSizeAtOriginalSize", "-b 250 -vcodec wmv2", "out.wmv",
+     {{"v.codec_name", "wmv2"}, {"v.width", "424"}, {"v.height", "354"}}, "has an odd side",
+     false, true},
     {"WmvSixChannelsMixedDown", "-vn -ab 128 -ar 44100", "out.wmv",
      {{"a.codec_name", "wmav2"}, {"a.channels", "2"}}, "at most 2 channels", true},
     {"EmptyStartOffset", "-s 160x120 -ss -t 1", "out.flv", {{"v.width", "160"}}, "-ss has no value"},
@@ -331,7 +346,9 @@ class Converts : public FrontTest, public testing::WithParamInterface<Conversion
 TEST_P(Converts, toWhatFfprobeSees)
 {
     const auto &row = GetParam();
-    const std::string input = row.sixChannelInput ? sixChannels() : clip();
+    const std::string input = row.sixChannelInput ? sixChannels()
+                              : row.oddSizeInput  ? oddSized()
+                                                  : clip();
     const std::string output = (m_dir / row.output).string();
     Words args = {"-i", input};
     for (const auto &word : split(row.options))

@@ -27,7 +27,8 @@ struct TranslationCase
     std::vector<std::string> expected;       // empty with an error
     std::vector<std::string> noteParts = {}; // each must appear in one note, in order
     const char *error = "";
-    int inputChannels = 0; // 0: not known
+    int inputChannels = 0;                  // 0: not known
+    std::pair<int, int> inputSize = {0, 0}; // 0: not known
 };
 
 // clang-format off
@@ -107,6 +108,11 @@ const TranslationCase kTranslations[] = {
     {"VolumeNotANumber", "-vol loud", "a.flv", {}, {}, "-vol needs a whole number"},
     {"CropsEatThePicture", "-s 100x100 -cropleft 60 -cropright 40", "a.flv", {}, {}, "leave no picture"},
     {"AspectNotARatio", "-padtop 2 -aspect wide", "a.flv", {}, {}, "-aspect needs a ratio"},
+    {"OddInputSizeMended", "-b 250", "a.flv",
+     {"-b:v", "250k", "-vf", "scale=424:354,setsar=1", "-b:a", "64k"},
+     {"the input's size 425x355 has an odd side; using 424x354"}, "", 0, {425, 355}},
+    {"EvenInputSizeKept", "-b 250", "a.flv", {"-b:v", "250k", "-b:a", "64k"}, {}, "", 0, {320, 240}},
+    {"InputSizeUnusedForAudio", "-vn -ab 64", "a.flv", {"-vn", "-b:a", "64k"}, {}, "", 0, {425, 355}},
 };
 // clang-format on
 
@@ -124,6 +130,8 @@ TEST_P(Translates, classicOptionsToTodays)
     vexo::InputFacts facts;
     if (row.inputChannels)
         facts.audioChannels = row.inputChannels;
+    if (row.inputSize.first)
+        facts.videoSize = row.inputSize;
     const auto result = vexo::translateOptions(split(row.options), row.output, facts);
     if (*row.error) {
         EXPECT_NE(result.error.find(row.error), std::string::npos) << result.error;

@@ -175,21 +175,23 @@ void setUpChild(posix_spawn_file_actions_t &actions, posix_spawnattr_t &attribut
                                               POSIX_SPAWN_SETPGROUP);
 }
 
-std::optional<int> probeAudioChannels(const std::string &probe, const std::string &input)
+// What ffprobe says of one entry of the input's first stream of a kind ("a:0", "v:0").
+std::string probeStream(const std::string &probe, const std::string &input,
+                        const std::string &stream, const std::string &entries)
 {
     std::vector<std::string> words = {probe,
                                       "-v",
                                       "error",
                                       "-select_streams",
-                                      "a:0",
+                                      stream,
                                       "-show_entries",
-                                      "stream=channels",
+                                      "stream=" + entries,
                                       "-of",
                                       "csv=p=0",
                                       vexo::engineFileName(input)};
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0)
-        return std::nullopt;
+        return {};
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     setUpChild(actions, attributes);
@@ -217,10 +219,25 @@ std::optional<int> probeAudioChannels(const std::string &probe, const std::strin
         }
     }
     close(out[0]);
-    const int channels = std::atoi(text.c_str());
+    return text;
+}
+
+std::optional<int> probeAudioChannels(const std::string &probe, const std::string &input)
+{
+    const int channels = std::atoi(probeStream(probe, input, "a:0", "channels").c_str());
     if (channels <= 0)
         return std::nullopt;
     return channels;
+}
+
+std::optional<std::pair<int, int>> probeVideoSize(const std::string &probe,
+                                                  const std::string &input)
+{
+    int width = 0, height = 0;
+    const std::string text = probeStream(probe, input, "v:0", "width,height");
+    if (std::sscanf(text.c_str(), "%d,%d", &width, &height) != 2 || width <= 0 || height <= 0)
+        return std::nullopt;
+    return std::make_pair(width, height);
 }
 
 // Asks on standard error and reads one line of standard input.
@@ -506,10 +523,14 @@ int runFront(const std::vector<std::string> &args)
         return kExitUsage;
     }
 
-    if (translation.wantsInputChannels) {
+    if (translation.wantsInputChannels || translation.wantsInputSize) {
         vexo::InputFacts facts;
-        if (const auto probe = findProbe(*engine, self))
-            facts.audioChannels = probeAudioChannels(*probe, command.input);
+        if (const auto probe = findProbe(*engine, self)) {
+            if (translation.wantsInputChannels)
+                facts.audioChannels = probeAudioChannels(*probe, command.input);
+            if (translation.wantsInputSize)
+                facts.videoSize = probeVideoSize(*probe, command.input);
+        }
         translation = vexo::translateOptions(command.options, command.output, facts);
     }
     for (const auto &line : translation.notes)

@@ -344,6 +344,7 @@ private:
             m_geometry.deinterlace = true;
             markVideoChain();
         } else if (word == "-vn") {
+            m_videoOff = true;
             push({word});
         } else if (word == "-an") {
             m_audioOff = true;
@@ -487,9 +488,30 @@ private:
         m_pieces[*m_rateSlot][1] = std::string(standard.text);
     }
 
+    // Without -s the picture keeps the input's size, which today's encoders refuse when a
+    // side is odd: that size is then mended like an odd -s.
+    void finishInputSize()
+    {
+        const std::string codec = videoCodec();
+        if (m_videoOff || m_geometry.size || codec.empty() || codec == "copy")
+            return;
+        if (!m_facts.videoSize) {
+            m_result.wantsInputSize = true;
+            return;
+        }
+        const auto [w, h] = *m_facts.videoSize;
+        if (w % 2 == 0 && h % 2 == 0)
+            return;
+        note("the input's size " + std::to_string(w) + "x" + std::to_string(h) +
+             " has an odd side; using " + std::to_string(w & ~1) + "x" + std::to_string(h & ~1));
+        m_geometry.size = std::make_pair(w & ~1, h & ~1);
+        markVideoChain();
+    }
+
     void finishVideo()
     {
         finishRate();
+        finishInputSize();
         const Geometry &g = m_geometry;
         if (m_aspectSlot && !g.padGiven)
             m_pieces[*m_aspectSlot] = {"-aspect", *g.aspect};
@@ -625,6 +647,7 @@ private:
     std::vector<std::vector<std::string>> m_pieces;
     Geometry m_geometry;
     std::optional<std::size_t> m_videoSlot, m_audioSlot, m_aspectSlot, m_rateSlot;
+    bool m_videoOff = false;
     std::optional<std::size_t> m_audioRateSlot, m_sampleRateSlot;
     std::optional<std::string> m_videoCodec, m_audioCodec, m_audioRate, m_sampleRate, m_volume;
     std::vector<std::string> m_userVideoFilters, m_userAudioFilters;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vexo {
@@ -26,6 +27,7 @@ FrontCommand splitFrontCommand(const std::vector<std::string> &args);
 struct InputFacts
 {
     std::optional<int> audioChannels;
+    std::optional<std::pair<int, int>> videoSize; // width, height
 };
 
 enum class OverwritePolicy
@@ -42,6 +44,7 @@ struct Translation
     std::string error;              // not empty: the options cannot be translated
     OverwritePolicy overwrite = OverwritePolicy::Ask;
     bool wantsInputChannels = false;     // the result depends on the input's channel count
+    bool wantsInputSize = false;         // ... or on the input's picture size
     std::optional<double> startSeconds;  // -ss
     std::optional<double> lengthSeconds; // -t
     std::optional<double> endSeconds;    // -to

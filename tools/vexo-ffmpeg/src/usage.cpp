@@ -123,7 +123,8 @@ const std::vector<Section> &sections()
         {"Combinations that are mended",
          {"Some settings are refused by today's encoders. The front changes them so that the "
           "conversion succeeds, and says so on standard error in one line each:",
-          "- odd sizes, crops and pads: rounded down to even;",
+          "- odd sizes, crops and pads: rounded down to even, the input's own size too when "
+          "there is no -s;",
           "- MPEG-1 or MPEG-2 video at a frame rate it cannot code (12.5): the smallest "
           "standard rate that repeats every frame equally often (25), else the next standard "
           "rate above;",
