@@ -329,6 +329,8 @@ const Conversion kConversions[] = {
     {"OddInputSizeAtOriginalSize", "-b 250 -vcodec wmv2", "out.wmv",
      {{"v.codec_name", "wmv2"}, {"v.width", "424"}, {"v.height", "354"}}, "has an odd side",
      false, true},
+    {"Mpeg1AtTheInputsRate", "-b 250", "out.mpg",
+     {{"v.codec_name", "mpeg1video"}, {"v.r_frame_rate", "30/1"}}, "cannot have 10/1", false, true},
     {"WmvSixChannelsMixedDown", "-vn -ab 128 -ar 44100", "out.wmv",
      {{"a.codec_name", "wmav2"}, {"a.channels", "2"}}, "at most 2 channels", true},
     {"EmptyStartOffset", "-s 160x120 -ss -t 1", "out.flv", {{"v.width", "160"}}, "-ss has no value"},

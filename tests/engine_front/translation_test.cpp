@@ -29,6 +29,7 @@ struct TranslationCase
     const char *error = "";
     int inputChannels = 0;                  // 0: not known
     std::pair<int, int> inputSize = {0, 0}; // 0: not known
+    const char *inputRate = "";             // "": not known
 };
 
 // clang-format off
@@ -113,6 +114,11 @@ const TranslationCase kTranslations[] = {
      {"the input's size 425x355 has an odd side; using 424x354"}, "", 0, {425, 355}},
     {"EvenInputSizeKept", "-b 250", "a.flv", {"-b:v", "250k", "-b:a", "64k"}, {}, "", 0, {320, 240}},
     {"InputSizeUnusedForAudio", "-vn -ab 64", "a.flv", {"-vn", "-b:a", "64k"}, {}, "", 0, {425, 355}},
+    {"Mpeg1InputRateMended", "-b 250", "a.mpg",
+     {"-b:v", "250k", "-r", "30", "-fps_mode", "cfr", "-b:a", "64k"},
+     {"MPEG-1 video cannot have 10/1 frames/s; using 30"}, "", 0, {320, 240}, "10/1"},
+    {"Mpeg1InputRateKept", "-b 250", "a.mpg", {"-b:v", "250k", "-b:a", "64k"}, {}, "", 0, {320, 240},
+     "25/1"},
 };
 // clang-format on
 
@@ -132,6 +138,8 @@ TEST_P(Translates, classicOptionsToTodays)
         facts.audioChannels = row.inputChannels;
     if (row.inputSize.first)
         facts.videoSize = row.inputSize;
+    if (*row.inputRate)
+        facts.frameRate = row.inputRate;
     const auto result = vexo::translateOptions(split(row.options), row.output, facts);
     if (*row.error) {
         EXPECT_NE(result.error.find(row.error), std::string::npos) << result.error;

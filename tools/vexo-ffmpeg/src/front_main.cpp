@@ -240,6 +240,16 @@ std::optional<std::pair<int, int>> probeVideoSize(const std::string &probe,
     return std::make_pair(width, height);
 }
 
+std::optional<std::string> probeFrameRate(const std::string &probe, const std::string &input)
+{
+    std::string text = probeStream(probe, input, "v:0", "r_frame_rate");
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ','))
+        text.pop_back();
+    if (text.empty() || text.find_first_not_of("0123456789/") != std::string::npos)
+        return std::nullopt;
+    return text;
+}
+
 // Asks on standard error and reads one line of standard input.
 bool confirmOverwrite(const std::string &name)
 {
@@ -523,13 +533,16 @@ int runFront(const std::vector<std::string> &args)
         return kExitUsage;
     }
 
-    if (translation.wantsInputChannels || translation.wantsInputSize) {
+    if (translation.wantsInputChannels || translation.wantsInputSize ||
+        translation.wantsInputRate) {
         vexo::InputFacts facts;
         if (const auto probe = findProbe(*engine, self)) {
             if (translation.wantsInputChannels)
                 facts.audioChannels = probeAudioChannels(*probe, command.input);
             if (translation.wantsInputSize)
                 facts.videoSize = probeVideoSize(*probe, command.input);
+            if (translation.wantsInputRate)
+                facts.frameRate = probeFrameRate(*probe, command.input);
         }
         translation = vexo::translateOptions(command.options, command.output, facts);
     }

@@ -473,11 +473,23 @@ private:
 
     void finishRate()
     {
-        if (!m_rateSlot)
-            return;
         const std::string codec = videoCodec();
         if (codec != "mpeg1video" && codec != "mpeg2video")
             return;
+        if (!m_rateSlot) {
+            // The input's own rate is kept, and MPEG may not be able to code it either.
+            if (m_videoOff)
+                return;
+            if (!m_facts.frameRate) {
+                m_result.wantsInputRate = true;
+                return;
+            }
+            m_rateSlot = push({"-r", *m_facts.frameRate, "-fps_mode", "cfr"});
+            finishRate();
+            if (m_pieces[*m_rateSlot][1] == *m_facts.frameRate)
+                m_pieces[*m_rateSlot].clear(); // the input's rate needed no mending
+            return;
+        }
         const std::string value = m_pieces[*m_rateSlot][1];
         const auto rate = parseRate(value);
         if (!rate || *rate <= 0 || mpegKeepsRate(codec == "mpeg2video", *rate))

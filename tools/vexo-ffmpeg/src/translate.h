@@ -28,6 +28,7 @@ struct InputFacts
 {
     std::optional<int> audioChannels;
     std::optional<std::pair<int, int>> videoSize; // width, height
+    std::optional<std::string> frameRate;         // as ffprobe gives it: "30000/1001"
 };
 
 enum class OverwritePolicy
@@ -45,6 +46,7 @@ struct Translation
     OverwritePolicy overwrite = OverwritePolicy::Ask;
     bool wantsInputChannels = false;     // the result depends on the input's channel count
     bool wantsInputSize = false;         // ... or on the input's picture size
+    bool wantsInputRate = false;         // ... or on the input's frame rate
     std::optional<double> startSeconds;  // -ss
     std::optional<double> lengthSeconds; // -t
     std::optional<double> endSeconds;    // -to

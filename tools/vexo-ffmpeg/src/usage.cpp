@@ -127,7 +127,7 @@ const std::vector<Section> &sections()
           "there is no -s;",
           "- MPEG-1 or MPEG-2 video at a frame rate it cannot code (12.5): the smallest "
           "standard rate that repeats every frame equally often (25), else the next standard "
-          "rate above;",
+          "rate above; the input's own rate too when there is no -r;",
           "- MP2 audio at a bit rate its sampling rate does not allow: the largest allowed rate "
           "below it (192 at 22050 Hz gives 160), and a sampling rate MP2 lacks (11025): the next "
           "one above;",
