@@ -1,0 +1,151 @@
+// Presets through the real main window, offscreen: typed letter by letter or
+// picked from the list, a preset writes its seven settings and nothing else.
+#include "app/main_window.h"
+#include "encoding/settings.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+void pickItem(QComboBox *combo, const QString &text)
+{
+    const int index = combo->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    combo->showPopup();
+    QAbstractItemView *view = combo->view();
+    view->setCurrentIndex(view->model()->index(index, 0));
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(combo->currentText(), text);
+}
+
+void clearByTyping(QComboBox *combo)
+{
+    combo->lineEdit()->selectAll();
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Backspace);
+}
+
+} // namespace
+
+class PresetsWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void typedNameAppliesOnlyAtItsLastLetter();
+    void typedNameInOtherCaseChangesNothing();
+    void metaDataMarkFollowsPresetButNotItsEnabledState();
+    void writesOverSameQualityWhichStaysTicked();
+
+private:
+    template <typename T = QWidget> T *control(const char *name)
+    {
+        T *w = m_window->findChild<QWidget *>(QStringLiteral("ClientArea"))
+                   ->findChild<T *>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+
+    TForm1 *m_window = nullptr;
+};
+
+void PresetsWindowTest::init()
+{
+    m_window = new TForm1;
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void PresetsWindowTest::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+}
+
+void PresetsWindowTest::typedNameAppliesOnlyAtItsLastLetter()
+{
+    auto *preset = control<QComboBox>("Preset");
+    control<QComboBox>("VideoSize")->setCurrentText(QStringLiteral("=Original"));
+    control<QComboBox>("AudioChannel")->setCurrentText(QStringLiteral("3"));
+    Settings before = m_window->settings();
+    // Setting the text from code, as loading an option file does, applies nothing.
+    preset->setCurrentText(QStringLiteral("DivX"));
+    before.Preset = QStringLiteral("DivX");
+    QVERIFY(m_window->settings() == before);
+    clearByTyping(preset);
+
+    for (const char *letter : {"D", "i", "v"}) {
+        QTest::keyClicks(preset->lineEdit(), letter);
+        before.Preset = preset->currentText();
+        QVERIFY2(m_window->settings() == before, qPrintable(before.Preset));
+    }
+    QTest::keyClicks(preset->lineEdit(), QStringLiteral("X"));
+    Settings expected = before;
+    expected.Preset = QStringLiteral("DivX");
+    expected.VideoSize = QStringLiteral("640x480");
+    expected.VideoFramerate = QStringLiteral("30");
+    expected.VideoBitrate = QStringLiteral("1000");
+    expected.AudioBitrate = QStringLiteral("128");
+    expected.AudioSampling = QStringLiteral("44100");
+    expected.AudioChannel = QStringLiteral("2 (stereo)");
+    expected.CheckBoxMD = true;
+    QVERIFY(m_window->settings() == expected);
+}
+
+void PresetsWindowTest::typedNameInOtherCaseChangesNothing()
+{
+    auto *preset = control<QComboBox>("Preset");
+    control<QComboBox>("VideoBitrate")->setCurrentText(QStringLiteral("900"));
+    clearByTyping(preset);
+    QTest::keyClicks(preset->lineEdit(), QStringLiteral("youtube"));
+    QCOMPARE(control<QComboBox>("VideoBitrate")->currentText(), QStringLiteral("900"));
+
+    // Picking the preset already shown applies it again over the hand-made change.
+    pickItem(preset, QStringLiteral("Youtube"));
+    QCOMPARE(control<QComboBox>("VideoBitrate")->currentText(), QStringLiteral("250"));
+}
+
+void PresetsWindowTest::metaDataMarkFollowsPresetButNotItsEnabledState()
+{
+    auto *preset = control<QComboBox>("Preset");
+    auto *metaData = control<QCheckBox>("CheckBoxMD");
+    pickItem(preset, QStringLiteral("Youtube HQ Audio"));
+    QVERIFY(!metaData->isChecked());
+    QCOMPARE(control<QComboBox>("AudioBitrate")->currentText(), QStringLiteral("192"));
+
+    // With a type other than FLV the mark is unusable; a preset only sets it.
+    pickItem(control<QComboBox>("ComboBoxVT"), QStringLiteral("mpeg4"));
+    QVERIFY(!metaData->isEnabled());
+    pickItem(preset, QStringLiteral("Broadband II"));
+    QVERIFY(metaData->isChecked());
+    QVERIFY(!metaData->isEnabled());
+    QCOMPARE(control<QComboBox>("VideoBitrate")->currentText(), QStringLiteral("600"));
+    QCOMPARE(control<QComboBox>("ComboBoxVT")->currentText(), QStringLiteral("mpeg4"));
+}
+
+void PresetsWindowTest::writesOverSameQualityWhichStaysTicked()
+{
+    auto *bitrate = control<QComboBox>("VideoBitrate");
+    auto *same = control<QCheckBox>("CheckBoxSQ");
+    same->click();
+    QCOMPARE(bitrate->currentText(), QStringLiteral("VBR"));
+
+    pickItem(control<QComboBox>("Preset"), QStringLiteral("DivX"));
+    QCOMPARE(bitrate->currentText(), QStringLiteral("1000"));
+    QVERIFY(same->isChecked());
+    QVERIFY(!bitrate->isEnabled());
+
+    // Unticking restores the rate saved when Same Quality was ticked.
+    same->click();
+    QCOMPARE(bitrate->currentText(), QStringLiteral("250"));
+    QVERIFY(bitrate->isEnabled());
+}
+
+QTEST_MAIN(PresetsWindowTest)
+#include "presets_window_test.moc"
