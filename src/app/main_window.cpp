@@ -14,7 +14,9 @@
 #include "encoding/option_string.h"
 #include "encoding/progress_text.h"
 #include "encoding/result_text.h"
+#include "lang/language_switch.h"
 #include "settings/panel_rules.h"
+#include "settings/presets.h"
 #include "web/html_code_editor.h"
 
 #include <QAction>
@@ -310,7 +312,8 @@ void TForm1::buildMenu()
     QMenu *player = menu(nullptr, "Player", QStringLiteral("FLV Player"));
     item(player, "Player1", QStringLiteral("Player 1"));
     item(player, "Player2", QStringLiteral("Player 2"));
-    item(player, "HTMLCode1", QStringLiteral("HTML Code"));
+    connect(item(player, "HTMLCode1", QStringLiteral("HTML Code")), &QAction::triggered, this,
+            &TForm1::HTMLCode1Click);
     QMenu *page = menu(player, "HTMLPage1", QStringLiteral("HTML Page"));
     ForPlayer1 = item(page, "ForPlayer1", QStringLiteral("For Player 1"));
     ForPlayer2 = item(page, "ForPlayer2", QStringLiteral("For Player 2"));
@@ -320,7 +323,8 @@ void TForm1::buildMenu()
     QMenu *language = menu(nullptr, "Language1", QStringLiteral("Language"));
     connect(item(language, "Francais1", QStringLiteral("Francais")), &QAction::triggered, this,
             &TForm1::Francais1Click);
-    item(language, "English1", QStringLiteral("English"));
+    connect(item(language, "English1", QStringLiteral("English")), &QAction::triggered, this,
+            &TForm1::English1Click);
 
     QMenu *help = menu(nullptr, "Help1", QStringLiteral("Help"));
     item(help, "HomePage1", QStringLiteral("Help"));
@@ -627,6 +631,13 @@ void TForm1::setCompanionWindows(TForm2 *about, TForm3 *editor)
 {
     m_about = about;
     m_editor = editor;
+    // The editor reads the current size and output path whenever a player is chosen.
+    if (m_editor)
+        m_editor->setMainWindowValues(
+            [this] {
+                return m_client->findChild<QComboBox *>(QStringLiteral("VideoSize"))->currentText();
+            },
+            [this] { return Edit2->text(); });
 }
 
 // ---------------------------------------------------------------- events
@@ -695,7 +706,8 @@ void TForm1::dropEvent(QDropEvent *event)
 
 void TForm1::FormShow()
 {
-    if (UserLanguageName() == QStringLiteral("français"))
+    const QString language = s_userLanguageSource ? s_userLanguageSource() : UserLanguageName();
+    if (language == QStringLiteral("français"))
         Francais1Click();
 }
 
@@ -960,7 +972,60 @@ void TForm1::ImagePlayClick()
 
 void TForm1::Francais1Click()
 {
-    // The switch to French applies the caption table here.
+    applyLanguage(true);
+}
+
+void TForm1::English1Click()
+{
+    applyLanguage(false);
+}
+
+void TForm1::applyLanguage(bool french)
+{
+    const std::vector<LanguageStep> plan =
+        LanguageSwitchPlan(french, French, CheckVideo->isChecked());
+    if (plan.empty())
+        return;
+    French = french;
+    for (const LanguageStep &step : plan) {
+        // The editor has controls named like some of ours (Panel1), so each
+        // row is looked up in its own window only.
+        QObject *target = nullptr;
+        if (step.window == CaptionWindow::Editor)
+            target = m_editor ? m_editor->findChild<QObject *>(step.control) : nullptr;
+        else if (!(target = m_client->findChild<QObject *>(step.control)))
+            target = menuBar()->findChild<QObject *>(step.control);
+        // A control its window does not have is passed over.
+        if (!target)
+            continue;
+        auto *widget = qobject_cast<QWidget *>(target);
+        switch (step.kind) {
+        case LanguageStep::Kind::Caption: {
+            // A caption keeps its place. A label sized to its text follows
+            // it; one given its own size (a button face) keeps that size; a
+            // check box only grows.
+            auto *label = qobject_cast<QLabel *>(target);
+            const bool followsText = label && label->size() == label->sizeHint();
+            if (auto *menu = qobject_cast<QMenu *>(target))
+                menu->setTitle(step.text);
+            else if (target->metaObject()->indexOfProperty("text") >= 0)
+                target->setProperty("text", step.text);
+            if (followsText)
+                label->adjustSize();
+            else if (auto *box = qobject_cast<QCheckBox *>(target))
+                box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
+            break;
+        }
+        case LanguageStep::Kind::Width:
+            if (widget)
+                widget->resize(step.value, widget->height());
+            break;
+        case LanguageStep::Kind::ShiftLeft:
+            if (widget)
+                widget->move(widget->x() + step.value, widget->y());
+            break;
+        }
+    }
 }
 
 // ---------------------------------------------------------------- panel rules
@@ -989,6 +1054,9 @@ void TForm1::connectPanelRules()
     connect(ComboBoxVT->lineEdit(), &QLineEdit::textEdited, this, &TForm1::ComboBoxVTChange);
     connect(ComboBoxVT, &QComboBox::textActivated, this, &TForm1::ComboBoxVTChange);
     connect(TrackBar1, &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
+    auto *preset = m_client->findChild<QComboBox *>(QStringLiteral("Preset"));
+    connect(preset->lineEdit(), &QLineEdit::textEdited, this, &TForm1::PresetChange);
+    connect(preset, &QComboBox::textActivated, this, &TForm1::PresetChange);
 
     // The colour and the arrow let clicks through, so that the swatch is one target.
     auto *swatch = m_client->findChild<ClickLabel *>(QStringLiteral("PanelColor"));
@@ -1082,4 +1150,32 @@ void TForm1::NxColorPicker1Change(quint32 colour)
     m_pickerColour = colour;
     m_shared.PadColorHex = ColorToHex(colour);
     setBackground(Panel2, QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
+}
+
+// ---------------------------------------------------------------- presets
+
+void TForm1::PresetChange()
+{
+    Settings record = settings();
+    if (!ApplyPreset(m_client->findChild<QComboBox *>(QStringLiteral("Preset"))->currentText(),
+                     record))
+        return;
+    // Only the preset's own controls are written: as text, never as a list position.
+    for (const PresetTextField &f : kPresetTextFields)
+        m_client->findChild<QComboBox *>(QString::fromLatin1(f.control))
+            ->setCurrentText(record.*f.field);
+    CheckBoxMD->setChecked(record.CheckBoxMD);
+}
+
+// ---------------------------------------------------------------- player menu
+
+void TForm1::HTMLCode1Click()
+{
+    if (!m_editor)
+        return;
+    // Shown without blocking this window, then always on Player 1.
+    m_editor->show();
+    m_editor->raise();
+    m_editor->activateWindow();
+    m_editor->RadioButton1Click();
 }

@@ -61,6 +61,11 @@ public:
     // The private folder the tools are written to (tests point it elsewhere).
     TempDir &tempDir() { return m_tempDir; }
 
+    // Where the start language is read; null is the user's locale. Tests
+    // give their own name.
+    using LanguageNameSource = QString (*)();
+    static void setUserLanguageSource(LanguageNameSource source) { s_userLanguageSource = source; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -83,6 +88,7 @@ private slots:
     void Timer1Timer();
     void ImagePlayClick();
     void Francais1Click();
+    void English1Click();
     // Rules of the settings panel
     void CheckVideoClick();
     void CheckAudioClick();
@@ -91,9 +97,16 @@ private slots:
     void CheckBoxSQClick();
     void TrackBar1Change();
     void PanelColorClick();
+    // A preset typed or picked in Preset fills its seven settings.
+    void PresetChange();
+    // Shows the HTML code editor on Player 1.
+    void HTMLCode1Click();
 
 private:
     void FormShow();
+    // Switches the interface to `french` unless it speaks it already.
+    void applyLanguage(bool french);
+    static inline LanguageNameSource s_userLanguageSource = nullptr;
     void FormClose();
     void WMDropFiles(const QStringList &names);
     // The encoding job's steps between the checks and the result.

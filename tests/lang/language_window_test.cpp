@@ -1,0 +1,286 @@
+// The language switch through the real main window and HTML code editor,
+// offscreen: every caption of the table on its control, the guard, the
+// places that move, the output heading while video is off, the editor
+// shown or hidden, and the start language taken from the user's locale.
+#include "app/main_window.h"
+#include "lang/caption_table.h"
+#include "web/html_code_editor.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+// The language name the window is given at start.
+QString g_languageName = QStringLiteral("English");
+QString givenLanguageName()
+{
+    return g_languageName;
+}
+
+// The caption a control shows: a menu's title, anything else's text.
+QString captionOf(const QObject *control)
+{
+    if (auto *menu = qobject_cast<const QMenu *>(control))
+        return menu->title();
+    return control->property("text").toString();
+}
+
+} // namespace
+
+class LanguageWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void showsEveryMainCaptionInTheChosenLanguage_data();
+    void showsEveryMainCaptionInTheChosenLanguage();
+    void changesNothingForTheLanguageInForce();
+    void keepsHeadingsInPlaceOverSwitches_data();
+    void keepsHeadingsInPlaceOverSwitches();
+    void namesAudioOutputWhileVideoIsOff();
+    void switchesEditorCaptionsShownOrHidden_data();
+    void switchesEditorCaptionsShownOrHidden();
+    void startsInFrenchOnlyForExactlyFrancais_data();
+    void startsInFrenchOnlyForExactlyFrancais();
+
+private:
+    // A main-window control by name: the client area's widgets, then the
+    // menus and their items (the editor is a child window and not searched).
+    QObject *mainControl(const QString &name) const
+    {
+        if (QObject *o = m_window->centralWidget()->findChild<QObject *>(name))
+            return o;
+        return m_window->menuBar()->findChild<QObject *>(name);
+    }
+    QWidget *widget(const char *name) const
+    {
+        return qobject_cast<QWidget *>(mainControl(QString::fromLatin1(name)));
+    }
+    void choose(const char *languageItem)
+    {
+        auto *item = m_window->menuBar()->findChild<QAction *>(QString::fromLatin1(languageItem));
+        QVERIFY(item);
+        item->trigger();
+    }
+    // Every captioned control's text and place, and the click area's.
+    QStringList snapshot() const
+    {
+        QStringList lines;
+        for (const CaptionRow &row : kCaptionTable) {
+            if (row.window != CaptionWindow::Main)
+                continue;
+            const QObject *o = mainControl(QString::fromLatin1(row.control));
+            QString line = QString::fromLatin1(row.control) + u'|' + captionOf(o);
+            if (auto *w = qobject_cast<const QWidget *>(o))
+                line += QStringLiteral("|%1,%2 %3x%4")
+                            .arg(w->x())
+                            .arg(w->y())
+                            .arg(w->width())
+                            .arg(w->height());
+            lines << line;
+        }
+        lines << QStringLiteral("Label4 width %1").arg(widget("Label4")->width());
+        return lines;
+    }
+
+    std::unique_ptr<TForm1> m_window;
+    TForm3 *m_editor = nullptr;
+};
+
+void LanguageWindowTest::initTestCase()
+{
+    // Whatever this machine's locale, the window starts from a known name.
+    TForm1::setUserLanguageSource(&givenLanguageName);
+}
+
+void LanguageWindowTest::init()
+{
+    g_languageName = QStringLiteral("English");
+    m_window = std::make_unique<TForm1>();
+    m_editor = new TForm3(m_window.get());
+    m_window->setCompanionWindows(nullptr, m_editor);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(!m_window->French);
+}
+
+void LanguageWindowTest::cleanup()
+{
+    m_editor = nullptr;
+    m_window.reset();
+}
+
+void LanguageWindowTest::showsEveryMainCaptionInTheChosenLanguage_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("french");
+    QTest::addColumn<QString>("english");
+    int number = 0;
+    for (const CaptionRow &row : kCaptionTable) {
+        ++number;
+        if (row.window == CaptionWindow::Main)
+            QTest::addRow("row %d %s", number, row.control)
+                << QString::fromLatin1(row.control) << QString::fromUtf8(row.french)
+                << QString::fromUtf8(row.english);
+    }
+}
+
+void LanguageWindowTest::showsEveryMainCaptionInTheChosenLanguage()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, french);
+    QFETCH(QString, english);
+
+    const QObject *o = mainControl(control);
+    QVERIFY2(o, qPrintable(control));
+    QCOMPARE(captionOf(o), english); // as built
+    choose("Francais1");
+    QVERIFY(m_window->French);
+    QCOMPARE(captionOf(o), french);
+    // A label grows with its caption where the French one is longer.
+    if (auto *label = qobject_cast<const QLabel *>(o))
+        QVERIFY(label->width() >= label->sizeHint().width());
+    choose("English1");
+    QVERIFY(!m_window->French);
+    QCOMPARE(captionOf(o), english);
+}
+
+void LanguageWindowTest::changesNothingForTheLanguageInForce()
+{
+    const QStringList asBuilt = snapshot();
+    choose("English1");
+    QVERIFY(!m_window->French);
+    QCOMPARE(snapshot(), asBuilt);
+
+    choose("Francais1");
+    const QStringList french = snapshot();
+    QVERIFY(french != asBuilt);
+    choose("Francais1");
+    QVERIFY(m_window->French);
+    QCOMPARE(snapshot(), french);
+}
+
+void LanguageWindowTest::keepsHeadingsInPlaceOverSwitches_data()
+{
+    // Each letter is one menu choice: F for Francais, E for English; the
+    // places are those after each choice.
+    QTest::addColumn<QString>("choices");
+    QTest::addColumn<QList<int>>("label4Widths");
+    QTest::addColumn<QList<int>>("padLefts");
+    QTest::addColumn<QList<int>>("cropLefts");
+
+    QTest::newRow("French, English, French")
+        << "FEF" << QList<int>{200, 150, 200} << QList<int>{483, 480, 483}
+        << QList<int>{548, 568, 548};
+    QTest::newRow("French twice, English twice")
+        << "FFEE" << QList<int>{200, 200, 150, 150} << QList<int>{483, 483, 480, 480}
+        << QList<int>{548, 548, 568, 568};
+}
+
+void LanguageWindowTest::keepsHeadingsInPlaceOverSwitches()
+{
+    QFETCH(QString, choices);
+    QFETCH(QList<int>, label4Widths);
+    QFETCH(QList<int>, padLefts);
+    QFETCH(QList<int>, cropLefts);
+
+    QCOMPARE(widget("Label4")->geometry(), QRect(19, 403, 150, 49));
+    for (qsizetype i = 0; i < choices.size(); ++i) {
+        choose(choices.at(i) == QLatin1Char('F') ? "Francais1" : "English1");
+        QCOMPARE(widget("Label4")->width(), label4Widths.at(i));
+        QCOMPARE(widget("StaticText17")->x(), padLefts.at(i));
+        QCOMPARE(widget("StaticText18")->x(), cropLefts.at(i));
+        // Only the left edges move.
+        QCOMPARE(widget("StaticText17")->y(), 247);
+        QCOMPARE(widget("StaticText18")->y(), 247);
+    }
+}
+
+void LanguageWindowTest::namesAudioOutputWhileVideoIsOff()
+{
+    auto *video = qobject_cast<QCheckBox *>(widget("CheckVideo"));
+    QVERIFY(video);
+    video->setChecked(false);
+    const QWidget *heading = widget("Label2");
+    choose("Francais1");
+    QCOMPARE(captionOf(heading), QStringLiteral("Sortie Audio :"));
+    choose("English1");
+    QCOMPARE(captionOf(heading), QStringLiteral("Output Audio :"));
+}
+
+void LanguageWindowTest::switchesEditorCaptionsShownOrHidden_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("hidden") << false;
+    QTest::newRow("shown") << true;
+}
+
+void LanguageWindowTest::switchesEditorCaptionsShownOrHidden()
+{
+    QFETCH(bool, shown);
+    if (shown) {
+        m_editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_editor));
+    }
+    QCOMPARE(m_editor->isVisible(), shown);
+
+    for (const char *item : {"Francais1", "English1"}) {
+        choose(item);
+        const bool french = m_window->French;
+        for (const CaptionRow &row : kCaptionTable) {
+            if (row.window != CaptionWindow::Editor)
+                continue;
+            const QString name = QString::fromLatin1(row.control);
+            const QObject *o = m_editor->findChild<QObject *>(name);
+            QVERIFY2(o, qPrintable(name + QStringLiteral(" is missing from the editor")));
+            QCOMPARE(captionOf(o), QString::fromUtf8(french ? row.french : row.english));
+        }
+    }
+    QCOMPARE(m_editor->isVisible(), shown);
+}
+
+void LanguageWindowTest::startsInFrenchOnlyForExactlyFrancais_data()
+{
+    QTest::addColumn<QString>("languageName");
+    QTest::addColumn<bool>("french");
+
+    QTest::newRow("français") << "français" << true;
+    QTest::newRow("capital F") << "Français" << false;
+    QTest::newRow("without cedilla") << "francais" << false;
+    QTest::newRow("with a country") << "français canadien" << false;
+    QTest::newRow("trailing blank") << "français " << false;
+    QTest::newRow("English") << "English" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void LanguageWindowTest::startsInFrenchOnlyForExactlyFrancais()
+{
+    QFETCH(QString, languageName);
+    QFETCH(bool, french);
+
+    g_languageName = languageName;
+    TForm1 window;
+    auto *editor = new TForm3(&window);
+    window.setCompanionWindows(nullptr, editor);
+    QVERIFY(!window.French);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.French, french);
+    const auto *input = window.centralWidget()->findChild<QWidget *>(QStringLiteral("Label1"));
+    QCOMPARE(captionOf(input),
+             french ? QStringLiteral("Vidéo à convertir :") : QStringLiteral("Imput video :"));
+    QCOMPARE(window.centralWidget()->findChild<QWidget *>(QStringLiteral("Label4"))->width(),
+             french ? 200 : 150);
+}
+
+QTEST_MAIN(LanguageWindowTest)
+#include "language_window_test.moc"
