@@ -4,6 +4,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config git
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins fonts-dejavu-core
+    libopenmpt-dev libsdl2-dev
     ffmpeg flvmeta libgtest-dev util-linux bc
     clang clang-format libclang-rt-14-dev
 )
