@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "about/about_box.h"
+#include "about/help_links.h"
 #include "app/app_title.h"
 #include "app/artwork.h"
 #include "app/click_label.h"
@@ -15,6 +16,7 @@
 #include "encoding/progress_text.h"
 #include "encoding/result_text.h"
 #include "lang/language_switch.h"
+#include "settings/option_file.h"
 #include "settings/panel_rules.h"
 #include "settings/presets.h"
 #include "web/html_code_editor.h"
@@ -175,6 +177,7 @@ TForm1::TForm1(QWidget *parent)
     buildLeftColumn();
     buildOptionsArea();
     connectPanelRules();
+    connectHelpLinks();
     setTabOrder();
 
     Timer1 = new QTimer(this);
@@ -337,7 +340,7 @@ void TForm1::buildMenu()
 void TForm1::buildLeftColumn()
 {
     addPicture("Image1", artwork::banner(), 0, 0);
-    ClickLabel *link = new ClickLabel(QStringLiteral("http://www.vexovov.net/flv"), m_client);
+    ClickLabel *link = Label6 = new ClickLabel(HomePageCaption(), m_client);
     link->setObjectName(QStringLiteral("Label6"));
     setTextColour(link, kNavy);
     link->setCursor(Qt::PointingHandCursor);
@@ -409,6 +412,7 @@ void TForm1::buildLeftColumn()
     LabelFinal->setFont(sansFont(11, true));
     setTextColour(LabelFinal, kGreen);
     LabelFinal->setCursor(Qt::PointingHandCursor);
+    LabelFinal->setTextFormat(Qt::PlainText);
     LabelFinal->move(75, 460);
     connect(ImagePlay, &ClickLabel::clicked, this, &TForm1::ImagePlayClick);
     connect(LabelFinal, &ClickLabel::clicked, this, &TForm1::ImagePlayClick);
@@ -460,8 +464,12 @@ void TForm1::buildOptionsArea()
     setTextColour(options, kRed);
     options->adjustSize();
     addCombo("Preset", QStringLiteral("Youtube"), 516, 11, 137, 21);
-    addPicture("ImageSave", artwork::saveIcon(), 660, 11)->setCursor(Qt::PointingHandCursor);
-    addPicture("ImageOpen", artwork::openIcon(), 688, 11)->setCursor(Qt::PointingHandCursor);
+    ClickLabel *imageSave = addPicture("ImageSave", artwork::saveIcon(), 660, 11);
+    ClickLabel *imageOpen = addPicture("ImageOpen", artwork::openIcon(), 688, 11);
+    imageSave->setCursor(Qt::PointingHandCursor);
+    imageOpen->setCursor(Qt::PointingHandCursor);
+    connect(imageSave, &ClickLabel::clicked, this, &TForm1::ImageSaveClick);
+    connect(imageOpen, &ClickLabel::clicked, this, &TForm1::ImageOpenClick);
 
     // Video group
     QLabel *video = addLabel("Video", QStringLiteral("Video"), 432, 46);
@@ -646,6 +654,10 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && m_digitFiltered.contains(watched))
         return PadTopKeyPress(static_cast<QKeyEvent *>(event));
+    if (watched == Label6 && event->type() == QEvent::Enter)
+        Label6MouseEnter();
+    else if (watched == Label6 && event->type() == QEvent::Leave)
+        Label6MouseLeave();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -955,6 +967,8 @@ void TForm1::showJobMessage(bool error, const QString &text)
 {
     QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Information, AppTitle(), text,
                     QMessageBox::Ok, this);
+    // File names and tool messages are shown as they are, never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -967,7 +981,7 @@ void TForm1::ImagePlayClick()
 {
     // The file the result line names, even if the fields were edited since.
     if (!m_resultFile.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(m_resultFile));
+        openUrl(QUrl::fromLocalFile(m_resultFile));
 }
 
 void TForm1::Francais1Click()
@@ -1147,9 +1161,74 @@ void TForm1::PanelColorClick()
 
 void TForm1::NxColorPicker1Change(quint32 colour)
 {
-    m_pickerColour = colour;
     m_shared.PadColorHex = ColorToHex(colour);
+    showPadColour(colour);
+}
+
+void TForm1::showPadColour(quint32 colour)
+{
+    m_pickerColour = colour;
     setBackground(Panel2, QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
+}
+
+// ---------------------------------------------------------------- option files
+
+void TForm1::ImageSaveClick()
+{
+    FileRequest request;
+    request.filter = OptionFileFilter();
+    request.initialName = QStringLiteral("MyOptions");
+    request.startFolder = QDir::homePath();
+    request.defaultSuffix = QLatin1String(kOptionFileSuffix);
+    const std::optional<QString> name = m_chooser->saveFile(this, request);
+    if (!name)
+        return;
+    QString error;
+    if (!SaveOptionFile(*name, OptionValuesToSave(settings(), m_shared.PadColorHex, French),
+                        &error))
+        ShowPlainMessage(this, error);
+}
+
+void TForm1::ImageOpenClick()
+{
+    FileRequest request;
+    request.filter = OptionFileFilter();
+    request.startFolder = QDir::homePath();
+    request.defaultSuffix = QLatin1String(kOptionFileSuffix);
+    const std::optional<QString> name = m_chooser->openFile(this, request);
+    if (!name)
+        return;
+    // Each key takes effect as it is read, so the switch rules run in the
+    // file's order and a bad colour leaves the keys before it applied.
+    for (const LoadedOption &option : OptionValuesToApply(ReadOptionFile(*name))) {
+        const OptionKey &key = *option.key;
+        const QString control = QString::fromLatin1(key.name);
+        switch (key.kind) {
+        case OptionKind::Text: {
+            // Lists take the text only: no preset or type rule runs.
+            QWidget *w = m_client->findChild<QWidget *>(control);
+            if (auto *combo = qobject_cast<QComboBox *>(w))
+                combo->setCurrentText(option.text);
+            else if (auto *edit = qobject_cast<QLineEdit *>(w))
+                edit->setText(option.text);
+            break;
+        }
+        case OptionKind::Flag:
+            if (key.flag)
+                m_client->findChild<QCheckBox *>(control)->setChecked(option.ticked);
+            else if (option.ticked)
+                Francais1Click(); // a file never switches back to English
+            break;
+        case OptionKind::Colour:
+            m_shared.PadColorHex = option.text;
+            if (!option.colour) {
+                ShowPlainMessage(this, InvalidNumberMessage(option.text));
+                return;
+            }
+            showPadColour(*option.colour);
+            break;
+        }
+    }
 }
 
 // ---------------------------------------------------------------- presets
@@ -1178,4 +1257,91 @@ void TForm1::HTMLCode1Click()
     m_editor->raise();
     m_editor->activateWindow();
     m_editor->RadioButton1Click();
+}
+
+// ---------------------------------------------------------------- help menu
+
+void TForm1::connectHelpLinks()
+{
+    QMenuBar *bar = menuBar();
+    const auto action = [bar](const char *name) {
+        QAction *a = bar->findChild<QAction *>(QString::fromLatin1(name));
+        Q_ASSERT(a);
+        return a;
+    };
+    connect(action("HomePage1"), &QAction::triggered, this, &TForm1::HomePage1Click);
+    connect(action("FFmpegOptions1"), &QAction::triggered, this, &TForm1::ButtonOptionClick);
+    connect(action("FFmpegDocumentation1"), &QAction::triggered, this, &TForm1::ButtonHelpClick);
+    connect(action("AboutVexoVOVOzezeze1"), &QAction::triggered, this,
+            &TForm1::AboutVexoVOVOzezeze1Click);
+    connect(ButtonOption, &QPushButton::clicked, this, &TForm1::ButtonOptionClick);
+    connect(ButtonHelp, &QPushButton::clicked, this, &TForm1::ButtonHelpClick);
+    connect(Label6, &ClickLabel::clicked, this, &TForm1::Label6Click);
+    Label6->installEventFilter(this);
+}
+
+void TForm1::ButtonOptionClick()
+{
+    showHelpDocument(HelpDocumentFor(HelpDocumentId::UsageText));
+}
+
+void TForm1::ButtonHelpClick()
+{
+    showHelpDocument(HelpDocumentFor(HelpDocumentId::Documentation));
+}
+
+void TForm1::showHelpDocument(const HelpDocument &document)
+{
+    QString error;
+    const QString folder = m_tempDir.path(&error);
+    const ExtractResult written =
+        folder.isEmpty() ? ExtractResult{false, {}, error}
+                         : ExtractEmbeddedItem(QString::fromLatin1(document.kind),
+                                               QString::fromLatin1(document.name), folder);
+    if (!written.ok) {
+        showJobMessage(true, written.error);
+        return;
+    }
+    // Whether a viewer opens is the desktop's business, as for the result line.
+    openUrl(QUrl::fromLocalFile(written.path));
+}
+
+void TForm1::HomePage1Click()
+{
+    openUrl(QUrl(HomePageAddress(French)));
+}
+
+void TForm1::Label6Click()
+{
+    HomePage1Click();
+}
+
+bool TForm1::openUrl(const QUrl &url)
+{
+    return m_urlOpener ? m_urlOpener(url) : QDesktopServices::openUrl(url);
+}
+
+void TForm1::Label6MouseEnter()
+{
+    // Only the style changes: the palette, and so the navy, is left alone.
+    QFont font = Label6->font();
+    font.setUnderline(true);
+    Label6->setFont(font);
+}
+
+void TForm1::Label6MouseLeave()
+{
+    QFont font = Label6->font();
+    font.setUnderline(false);
+    Label6->setFont(font);
+}
+
+void TForm1::AboutVexoVOVOzezeze1Click()
+{
+    if (!m_about)
+        return;
+    // Shown beside this window, never modal; one already open comes forward.
+    m_about->show();
+    m_about->raise();
+    m_about->activateWindow();
 }

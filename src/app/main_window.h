@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 #include <QSet>
+#include <functional>
 #include <memory>
 
 class ChildJob;
@@ -24,8 +25,10 @@ class QMenu;
 class QPushButton;
 class QSlider;
 class QTimer;
+class QUrl;
 class TForm2;
 class TForm3;
+struct HelpDocument;
 
 class TForm1 : public QMainWindow
 {
@@ -60,6 +63,11 @@ public:
     const QString &CommandLine() const { return m_commandLine; }
     // The private folder the tools are written to (tests point it elsewhere).
     TempDir &tempDir() { return m_tempDir; }
+
+    // Hands a document or web address to the desktop; tests watch it instead
+    // of starting a viewer. Unset: QDesktopServices::openUrl.
+    using UrlOpener = std::function<bool(const QUrl &)>;
+    void setUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
 
     // Where the start language is read; null is the user's locale. Tests
     // give their own name.
@@ -99,8 +107,17 @@ private slots:
     void PanelColorClick();
     // A preset typed or picked in Preset fills its seven settings.
     void PresetChange();
+    // Option files: save the settings and language, or load and apply them.
+    void ImageSaveClick();
+    void ImageOpenClick();
     // Shows the HTML code editor on Player 1.
     void HTMLCode1Click();
+    // Help menu, the two buttons beside the options field and the link label
+    void ButtonOptionClick();
+    void ButtonHelpClick();
+    void HomePage1Click();
+    void Label6Click();
+    void AboutVexoVOVOzezeze1Click();
 
 private:
     void FormShow();
@@ -145,10 +162,19 @@ private:
     QWidget *addCoverPanel(const char *name, int x, int y, int w, int h);
     void filterDigits(QWidget *control);
     void connectPanelRules();
+    void connectHelpLinks();
+    // Writes an embedded document afresh into the private folder and opens it.
+    void showHelpDocument(const HelpDocument &document);
+    bool openUrl(const QUrl &url);
+    void Label6MouseEnter();
+    void Label6MouseLeave();
     // Brings a cover panel to the front (hiding its controls) or sends it back.
     void setCoverPanelInFront(const char *panelName, bool inFront);
     // A colour was chosen: it becomes the pad colour and the swatch's colour.
     void NxColorPicker1Change(quint32 colour);
+    // The picker's selected colour and the swatch show `colour`; PadColorHex
+    // is left to the caller.
+    void showPadColour(quint32 colour);
 
     QWidget *m_client = nullptr;
     SharedValues m_shared;
@@ -161,6 +187,7 @@ private:
 
     // The encoding job
     TempDir m_tempDir;
+    UrlOpener m_urlOpener;
     ConsoleWindow *m_console = nullptr;
     ChildJob *m_runningJob = nullptr;
     bool m_busy = false;
@@ -194,6 +221,7 @@ private:
 
     // Job status and result
     ClickLabel *Label4 = nullptr;
+    ClickLabel *Label6 = nullptr;
     QLabel *Label5 = nullptr;
     QWidget *PanelProgress = nullptr;
     QWidget *Panel1 = nullptr;

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <functional>
 
 namespace {
@@ -251,6 +252,15 @@ void EncodingJobTest::convertsToFlvWithMetadataAndShowsResult()
     QCOMPARE(result->text(), ResultLineText(output, flv.size(), false));
     QVERIFY(result->text().startsWith(QStringLiteral("New File : holid...etagne.flv  Size : ")));
     QVERIFY(m_window->findChild<QWidget *>(QStringLiteral("ImagePlay"))->isVisible());
+    // The result line opens the new file, even once the field says something else.
+    QList<QUrl> opened;
+    m_window->setUrlOpener([&opened](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    setField("Edit2", QStringLiteral("/elsewhere.flv"));
+    QTest::mouseClick(result, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(output)});
     QVERIFY(m_window->findChild<QAction *>(QStringLiteral("ForPlayer1"))->isEnabled());
     QVERIFY(m_window->findChild<QAction *>(QStringLiteral("ForPlayer2"))->isEnabled());
     // Idle again.

@@ -1,0 +1,477 @@
+// Option files through the real main window, offscreen: the two picture
+// buttons with their dialogs answered by the test, the file saved at
+// start-up, a save-and-load round trip, and what loading a file sets off
+// (the switch rules, the language, the pad colour and its failure).
+#include "app/app_title.h"
+#include "app/click_label.h"
+#include "app/dialog_chooser.h"
+#include "app/main_window.h"
+#include "encoding/settings.h"
+#include "start_up_file.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+
+namespace {
+
+// Answers the file dialogs from a queue; an empty answer is a cancel.
+class FileChooser final : public DialogChooser
+{
+public:
+    std::deque<std::optional<QString>> answers;
+    QList<FileRequest> opens;
+    QList<FileRequest> saves;
+
+    std::optional<QString> openFile(QWidget *, const FileRequest &r) override
+    {
+        opens << r;
+        return next();
+    }
+    std::optional<QString> saveFile(QWidget *, const FileRequest &r) override
+    {
+        saves << r;
+        return next();
+    }
+    std::optional<QString> chooseFolder(QWidget *, const QString &) override { return {}; }
+    std::optional<QColor> chooseColour(QWidget *, const QColor &) override { return {}; }
+
+private:
+    std::optional<QString> next()
+    {
+        if (answers.empty())
+            return std::nullopt;
+        std::optional<QString> a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+struct MessageSeen
+{
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::Information;
+    bool seen = false;
+};
+
+// Reads and closes the next message box once it is up.
+void answerNextMessage(MessageSeen *seen)
+{
+    QTimer::singleShot(0, [seen] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            answerNextMessage(seen);
+            return;
+        }
+        seen->title = box->windowTitle();
+        seen->text = box->text();
+        seen->icon = box->icon();
+        seen->seen = true;
+        box->button(QMessageBox::Ok)->click();
+    });
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<unreadable>";
+    return file.readAll();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QString englishUser()
+{
+    return QStringLiteral("English");
+}
+
+} // namespace
+
+class OptionFileWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void savesStartUpSettingsAsExampleFile();
+    void roundTripRestoresKeptValuesOnly();
+    void cancelledDialogsDoNothing();
+    void missingFileGivesEveryDefault();
+    void videoSwitchFromFileRunsItsRule_data();
+    void videoSwitchFromFileRunsItsRule();
+    void languageFromFileSwitchesOnlyToFrench_data();
+    void languageFromFileSwitchesOnlyToFrench();
+    void padColourFromFileOrStopsAtInvalidOne_data();
+    void padColourFromFileOrStopsAtInvalidOne();
+    void sameQualityTextLoadsWithoutTicking();
+    void failedSaveNamesFile();
+
+private:
+    template <typename T = QWidget> T *control(const char *name)
+    {
+        T *w = m_window->findChild<QWidget *>(QStringLiteral("ClientArea"))
+                   ->findChild<T *>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    void click(const char *picture, const std::optional<QString> &answer)
+    {
+        m_chooser->answers.push_back(answer);
+        QTest::mouseClick(control<ClickLabel>(picture), Qt::LeftButton);
+    }
+    void save(const QString &path) { click("ImageSave", path); }
+    void load(const QString &path) { click("ImageOpen", path); }
+    // Loads a file holding the section with these lines.
+    void loadLines(const QByteArray &lines)
+    {
+        const QString path = m_dir->filePath(QStringLiteral("load.ini"));
+        QVERIFY(writeAll(path, "[Vexo]\r\n" + lines));
+        load(path);
+    }
+    QColor swatch() { return control("Panel2")->palette().color(QPalette::Window); }
+
+    TForm1 *m_window = nullptr;
+    FileChooser *m_chooser = nullptr;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void OptionFileWindowTest::initTestCase()
+{
+    TForm1::setUserLanguageSource(&englishUser);
+}
+
+void OptionFileWindowTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_window = new TForm1;
+    auto chooser = std::make_unique<FileChooser>();
+    m_chooser = chooser.get();
+    m_window->setDialogChooser(std::move(chooser));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void OptionFileWindowTest::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+    m_dir.reset();
+}
+
+void OptionFileWindowTest::savesStartUpSettingsAsExampleFile()
+{
+    const QString path = m_dir->filePath(QStringLiteral("MyOptions.ini"));
+    save(path);
+    QCOMPARE(readAll(path), kStartUpFile);
+
+    load(path);
+    QCOMPARE(m_chooser->saves.size(), 1);
+    QCOMPARE(m_chooser->opens.size(), 1);
+    const FileRequest &s = m_chooser->saves.front();
+    const FileRequest &o = m_chooser->opens.front();
+    const QString filter = QStringLiteral("VOV Ozezeze Option File (*.INI *.ini)");
+    QCOMPARE(s.filter, filter);
+    QCOMPARE(o.filter, filter);
+    QCOMPARE(s.initialName, QStringLiteral("MyOptions"));
+    QCOMPARE(o.initialName, QString());
+    QCOMPARE(s.startFolder, QDir::homePath());
+    QCOMPARE(o.startFolder, QDir::homePath());
+    QCOMPARE(s.defaultSuffix, QStringLiteral("ini"));
+    QCOMPARE(o.defaultSuffix, QStringLiteral("ini"));
+}
+
+void OptionFileWindowTest::roundTripRestoresKeptValuesOnly()
+{
+    // Every kept value differs from start-up; video stays on in both states,
+    // so that the switch rule leaves Edit2 alone.
+    Settings kept;
+    kept.Preset = QStringLiteral("Own mix");
+    kept.CheckBoxHQ = false;
+    kept.CheckBoxDE = false;
+    kept.CheckBoxMD = false;
+    kept.VideoSize = QStringLiteral("640x480");
+    kept.VideoFramerate = QStringLiteral("25");
+    kept.VideoBitrate = QStringLiteral("800");
+    kept.EditStartOffset = QStringLiteral("12");
+    kept.EditDuration = QStringLiteral("34");
+    kept.PadTop = QStringLiteral("1");
+    kept.PadBottom = QStringLiteral("2");
+    kept.PadLeft = QStringLiteral("3");
+    kept.PadRight = QStringLiteral("4");
+    kept.CropTop = QStringLiteral("5");
+    kept.CropBottom = QStringLiteral("6");
+    kept.CropLeft = QStringLiteral("7");
+    kept.CropRight = QStringLiteral("8");
+    kept.ComboAspect = QStringLiteral("16:9");
+    kept.CheckAudio = false;
+    kept.AudioBitrate = QStringLiteral("128");
+    kept.AudioSampling = QStringLiteral("44100");
+    kept.AudioChannel = QStringLiteral("2 (stereo)");
+    kept.EditVolume = QStringLiteral("300");
+    m_window->applySettings(kept);
+    m_window->sharedValues().PadColorHex = QStringLiteral("12AB05");
+    m_window->findChild<QAction *>(QStringLiteral("Francais1"))->trigger();
+    const QString path = m_dir->filePath(QStringLiteral("round trip.ini"));
+    save(path);
+
+    // Then everything changes, the values no file keeps included.
+    Settings other;
+    other.Preset = QStringLiteral("DivX");
+    other.ComboBoxVT = QStringLiteral("wmv2");
+    other.ComboBoxAT = QStringLiteral("wav");
+    other.CheckBoxSQ = true;
+    other.TrackBar1 = 100;
+    other.CheckBoxAdd = true;
+    other.EditAddOptions = QStringLiteral("-y");
+    other.EditLine = QStringLiteral("-typed");
+    other.CheckAudio = true;
+    other.EditStartOffset = QStringLiteral("99");
+    m_window->applySettings(other);
+    m_window->sharedValues().PadColorHex = QStringLiteral("FFFFFF");
+    m_window->sharedValues().OutputExt = QStringLiteral(".wmv");
+    control<QLineEdit>("Edit1")->setText(QStringLiteral("/clips/in.avi"));
+    control<QLineEdit>("Edit2")->setText(QStringLiteral("/clips/out.wmv"));
+    m_window->findChild<QAction *>(QStringLiteral("English1"))->trigger();
+    Settings expected = m_window->settings();
+    QVERIFY(expected.CheckBoxSQ && expected.VideoBitrate == QStringLiteral("VBR"));
+
+    load(path);
+    expected.Preset = kept.Preset;
+    expected.CheckVideo = kept.CheckVideo;
+    expected.CheckBoxHQ = kept.CheckBoxHQ;
+    expected.CheckBoxDE = kept.CheckBoxDE;
+    expected.CheckBoxMD = kept.CheckBoxMD;
+    expected.VideoSize = kept.VideoSize;
+    expected.VideoFramerate = kept.VideoFramerate;
+    expected.VideoBitrate = kept.VideoBitrate;
+    expected.EditStartOffset = kept.EditStartOffset;
+    expected.EditDuration = kept.EditDuration;
+    expected.PadTop = kept.PadTop;
+    expected.PadBottom = kept.PadBottom;
+    expected.PadLeft = kept.PadLeft;
+    expected.PadRight = kept.PadRight;
+    expected.CropTop = kept.CropTop;
+    expected.CropBottom = kept.CropBottom;
+    expected.CropLeft = kept.CropLeft;
+    expected.CropRight = kept.CropRight;
+    expected.ComboAspect = kept.ComboAspect;
+    expected.CheckAudio = kept.CheckAudio;
+    expected.AudioBitrate = kept.AudioBitrate;
+    expected.AudioSampling = kept.AudioSampling;
+    expected.AudioChannel = kept.AudioChannel;
+    expected.EditVolume = kept.EditVolume;
+    const Settings after = m_window->settings();
+    QCOMPARE(after.Preset, expected.Preset); // the clearest failure first
+    QVERIFY(after == expected);
+    QCOMPARE(m_window->sharedValues().PadColorHex, QStringLiteral("12AB05"));
+    QCOMPARE(swatch(), QColor(0x12, 0xAB, 0x05));
+    QCOMPARE(m_window->sharedValues().OutputExt, QStringLiteral(".wmv"));
+    QVERIFY(m_window->French);
+    QCOMPARE(control<QLineEdit>("Edit1")->text(), QStringLiteral("/clips/in.avi"));
+    QCOMPARE(control<QLineEdit>("Edit2")->text(), QStringLiteral("/clips/out.wmv"));
+    // Audio went off with the file: its group is covered.
+    QVERIFY(!control("AudioBitrate")->isVisible());
+}
+
+void OptionFileWindowTest::cancelledDialogsDoNothing()
+{
+    control<QComboBox>("VideoSize")->setCurrentText(QStringLiteral("=Original"));
+    const Settings before = m_window->settings();
+    click("ImageSave", std::nullopt);
+    click("ImageOpen", std::nullopt);
+    QVERIFY(m_window->settings() == before);
+    QCOMPARE(m_chooser->saves.size(), 1);
+    QCOMPARE(m_chooser->opens.size(), 1);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void OptionFileWindowTest::missingFileGivesEveryDefault()
+{
+    Settings before;
+    before.CheckBoxHQ = false;
+    before.CheckAudio = false;
+    before.EditStartOffset = QStringLiteral("8");
+    before.PadLeft = QStringLiteral("4");
+    m_window->applySettings(before);
+    Settings expected = m_window->settings();
+    load(m_dir->filePath(QStringLiteral("not there.ini")));
+
+    expected.CheckBoxHQ = true;
+    expected.CheckAudio = true;
+    expected.EditStartOffset = QStringLiteral("0");
+    for (QString Settings::*text :
+         {&Settings::Preset, &Settings::VideoSize, &Settings::VideoFramerate,
+          &Settings::VideoBitrate, &Settings::PadLeft, &Settings::ComboAspect,
+          &Settings::AudioBitrate, &Settings::AudioSampling, &Settings::AudioChannel,
+          &Settings::EditVolume})
+        expected.*text = QString();
+    QVERIFY(m_window->settings() == expected);
+    QCOMPARE(m_window->sharedValues().PadColorHex, QStringLiteral("000000"));
+    QVERIFY(!m_window->French);
+}
+
+void OptionFileWindowTest::videoSwitchFromFileRunsItsRule_data()
+{
+    QTest::addColumn<bool>("videoBefore");
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<QString>("edit2");
+    QTest::addColumn<bool>("videoGroupShown");
+    QTest::addColumn<bool>("audioTypeShown");
+
+    QTest::newRow("video off while on")
+        << true << QByteArray("CheckVideo=0\r\n") << "/clips/movie.mp3" << false << true;
+    QTest::newRow("video on while off")
+        << false << QByteArray("CheckVideo=1\r\n") << "/clips/movie.flv" << true << false;
+    QTest::newRow("video and audio off") << true << QByteArray("checkvideo=0\r\ncheckaudio=0\r\n")
+                                         << "/clips/movie.mp3" << false << false;
+}
+
+void OptionFileWindowTest::videoSwitchFromFileRunsItsRule()
+{
+    QFETCH(bool, videoBefore);
+    QFETCH(QByteArray, lines);
+    QFETCH(QString, edit2);
+    QFETCH(bool, videoGroupShown);
+    QFETCH(bool, audioTypeShown);
+    control<QLineEdit>("Edit2")->setText(QStringLiteral("/clips/movie.flv"));
+    control<QCheckBox>("CheckVideo")->setChecked(videoBefore);
+
+    loadLines(lines);
+    QCOMPARE(control<QLineEdit>("Edit2")->text(), edit2);
+    for (const char *name : {"CheckBoxHQ", "VideoSize", "PadTop", "ComboAspect"})
+        QVERIFY2(control(name)->isVisible() == videoGroupShown, name);
+    QCOMPARE(control("ComboBoxVT")->isVisible(), videoGroupShown);
+    QCOMPARE(control("ComboBoxAT")->isVisible(), audioTypeShown);
+}
+
+void OptionFileWindowTest::languageFromFileSwitchesOnlyToFrench_data()
+{
+    QTest::addColumn<bool>("frenchBefore");
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<bool>("frenchAfter");
+
+    QTest::newRow("1 in English") << false << QByteArray("french=1\r\n") << true;
+    QTest::newRow("0x10 in English") << false << QByteArray("FRENCH=0x10\r\n") << true;
+    QTest::newRow("1 in French") << true << QByteArray("french=1\r\n") << true;
+    QTest::newRow("0 in French") << true << QByteArray("french=0\r\n") << true;
+    QTest::newRow("missing in French") << true << QByteArray() << true;
+    QTest::newRow("0 in English") << false << QByteArray("french=0\r\n") << false;
+    QTest::newRow("yes in English") << false << QByteArray("french=yes\r\n") << false;
+}
+
+void OptionFileWindowTest::languageFromFileSwitchesOnlyToFrench()
+{
+    QFETCH(bool, frenchBefore);
+    QFETCH(QByteArray, lines);
+    QFETCH(bool, frenchAfter);
+    if (frenchBefore)
+        m_window->findChild<QAction *>(QStringLiteral("Francais1"))->trigger();
+    QCOMPARE(m_window->French, frenchBefore);
+
+    loadLines(lines);
+    QCOMPARE(m_window->French, frenchAfter);
+    QCOMPARE(control<QLabel>("Label3")->text(),
+             frenchAfter ? QStringLiteral("Encoder Maintenant !") : QStringLiteral("Encode Now !"));
+    // The headings never drift, however often the switch is asked.
+    QCOMPARE(control("StaticText17")->x(), frenchAfter ? 483 : 480);
+}
+
+void OptionFileWindowTest::padColourFromFileOrStopsAtInvalidOne_data()
+{
+    QTest::addColumn<QString>("ccolor");
+    QTest::addColumn<QColor>("swatch");
+    QTest::addColumn<bool>("stops");
+
+    const QColor blue(0, 0, 255); // shown before each load
+    QTest::newRow("orange") << "FF8000" << QColor(255, 128, 0) << false;
+    QTest::newRow("lower case kept as read") << "ff8000" << QColor(255, 128, 0) << false;
+    QTest::newRow("longer text: first six count") << "0080FFzz" << QColor(0, 128, 255) << false;
+    QTest::newRow("not hex") << "12XZ00" << blue << true;
+    QTest::newRow("blank inside") << "FF 800" << blue << true;
+}
+
+void OptionFileWindowTest::padColourFromFileOrStopsAtInvalidOne()
+{
+    QFETCH(QString, ccolor);
+    QFETCH(QColor, swatch);
+    QFETCH(bool, stops);
+    loadLines("ccolor=0000FF\r\n");
+    QCOMPARE(this->swatch(), QColor(0, 0, 255));
+    control<QComboBox>("AudioBitrate")->setCurrentText(QStringLiteral("32"));
+
+    MessageSeen message;
+    if (stops)
+        answerNextMessage(&message);
+    // Keys on both sides of the colour: the preset's own audio values come
+    // after it, so they also show that loading never applies the preset.
+    loadLines("Preset=DivX\r\nVideoSize=640x480\r\nccolor=" + ccolor.toLatin1() +
+              "\r\nPadTop=7\r\nAudioBitrate=96\r\nfrench=1\r\n");
+    QCOMPARE(m_window->sharedValues().PadColorHex, ccolor);
+    QCOMPARE(this->swatch(), swatch);
+    QCOMPARE(control<QComboBox>("Preset")->currentText(), QStringLiteral("DivX"));
+    QCOMPARE(control<QComboBox>("VideoSize")->currentText(), QStringLiteral("640x480"));
+    QCOMPARE(control<QLineEdit>("PadTop")->text(), stops ? QString() : QStringLiteral("7"));
+    QCOMPARE(control<QComboBox>("AudioBitrate")->currentText(),
+             stops ? QStringLiteral("32") : QStringLiteral("96"));
+    QCOMPARE(m_window->French, !stops);
+    QCOMPARE(message.seen, stops);
+    if (stops) {
+        QCOMPARE(message.title, AppTitle());
+        QCOMPARE(message.icon, QMessageBox::NoIcon);
+        QVERIFY2(message.text.contains(ccolor) && message.text.contains("not a valid number"),
+                 qPrintable(message.text));
+    }
+}
+
+void OptionFileWindowTest::sameQualityTextLoadsWithoutTicking()
+{
+    auto *sameQuality = control<QCheckBox>("CheckBoxSQ");
+    sameQuality->setChecked(true);
+    const QString path = m_dir->filePath(QStringLiteral("vbr.ini"));
+    save(path);
+    QVERIFY(readAll(path).contains("\r\nVideoBitrate=VBR\r\n"));
+    sameQuality->setChecked(false);
+    QCOMPARE(control<QComboBox>("VideoBitrate")->currentText(), QStringLiteral("250"));
+
+    load(path);
+    QCOMPARE(control<QComboBox>("VideoBitrate")->currentText(), QStringLiteral("VBR"));
+    QVERIFY(!sameQuality->isChecked());
+    QVERIFY(control("VideoBitrate")->isEnabled());
+}
+
+void OptionFileWindowTest::failedSaveNamesFile()
+{
+    const QString blocker = m_dir->filePath(QStringLiteral("plain file"));
+    QVERIFY(writeAll(blocker, "x"));
+    const QString path = blocker + QStringLiteral("/MyOptions.ini");
+    MessageSeen message;
+    answerNextMessage(&message);
+    save(path);
+    QVERIFY(message.seen);
+    QCOMPARE(message.title, AppTitle());
+    QVERIFY2(message.text.contains(path), qPrintable(message.text));
+    QCOMPARE(readAll(blocker), QByteArray("x"));
+}
+
+QTEST_MAIN(OptionFileWindowTest)
+#include "option_file_window_test.moc"
