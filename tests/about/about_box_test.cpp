@@ -1,0 +1,188 @@
+// The About box driven for real, offscreen and with SDL's dummy sound driver:
+// its layout, what showing and hiding start and stop, the strip's course and
+// its transparent ground, and a picture of the box after some burning.
+#include "about/about_box.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QTimer *timer(TForm2 &box, const char *name)
+{
+    return box.findChild<QTimer *>(QLatin1String(name));
+}
+
+QWidget *control(TForm2 &box, const char *name)
+{
+    return box.findChild<QWidget *>(QLatin1String(name));
+}
+
+bool running(TForm2 &box)
+{
+    return timer(box, "Timer1")->isActive() && timer(box, "Timer2")->isActive() &&
+           box.music().isPlaying();
+}
+
+bool stopped(TForm2 &box)
+{
+    return !timer(box, "Timer1")->isActive() && !timer(box, "Timer2")->isActive() &&
+           !box.music().isPlaying() && !box.music().hasSong();
+}
+
+void showBox(TForm2 &box)
+{
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+}
+
+} // namespace
+
+class AboutBoxTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void controlsSitWhereTheyBelong_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("fire") << "Image1" << QRect(-8, 8, 400, 425);
+        QTest::newRow("still picture") << "Image2" << QRect(0, 8, 389, 300);
+        QTest::newRow("credits strip") << "Image3" << QRect(392, 356, 1900, 13);
+    }
+    void controlsSitWhereTheyBelong()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        TForm2 box;
+        QWidget *w = control(box, qPrintable(name));
+        QVERIFY(w);
+        QCOMPARE(w->geometry(), geometry);
+    }
+
+    void boxStartsHiddenAndStill()
+    {
+        TForm2 box;
+        QCOMPARE(box.windowTitle(), QStringLiteral("About Vexo VOV Ozezeze 2.6..."));
+        QCOMPARE(box.size(), QSize(388, 389));
+        QCOMPARE(box.pos(), QPoint(379, 188));
+        QVERIFY(box.windowFlags() & Qt::Tool);
+        QVERIFY(!box.isVisible());
+        QVERIFY(stopped(box));
+        QCOMPARE(timer(box, "Timer1")->interval(), 1);
+        QCOMPARE(timer(box, "Timer2")->interval(), 25);
+        auto *label = box.findChild<QLabel *>(QStringLiteral("Label2"));
+        QCOMPARE(label->pos(), QPoint(224, 312));
+        QVERIFY(label->width() >= 92 && label->height() >= 13);
+        QVERIFY(label->font().bold());
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::white));
+    }
+
+    void showingStartsAndHidingStopsEverything()
+    {
+        TForm2 box;
+        showBox(box);
+        QVERIFY(running(box));
+        QVERIFY(box.music().hasSong());
+        QTRY_VERIFY_WITH_TIMEOUT(box.fire().pixel(200, 398) != 0, 5000); // the fire takes
+        QTRY_VERIFY_WITH_TIMEOUT(control(box, "Image3")->x() < 380, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(box.music().positionSeconds() > 1.5, 10000);
+
+        box.close(); // the close button hides the box
+        QVERIFY(!box.isVisible());
+        QVERIFY(stopped(box));
+        QCOMPARE(control(box, "Image3")->pos(), QPoint(392, 356));
+
+        showBox(box);
+        QVERIFY(running(box));
+        QVERIFY2(box.music().positionSeconds() < 1.0, // from the start again
+                 qPrintable(QString::number(box.music().positionSeconds())));
+        QCOMPARE(control(box, "Image3")->x(), 392);
+        box.hide();
+        QVERIFY(stopped(box));
+    }
+
+    void showingAgainWhileShownRestartsNothing()
+    {
+        TForm2 box;
+        showBox(box);
+        QTRY_VERIFY_WITH_TIMEOUT(box.music().positionSeconds() > 0.5, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(control(box, "Image3")->x() < 385, 5000);
+        const int stripAt = control(box, "Image3")->x();
+        box.show();
+        box.raise();
+        QVERIFY(box.music().positionSeconds() > 0.5);
+        QVERIFY(control(box, "Image3")->x() <= stripAt);
+        QVERIFY(running(box));
+    }
+
+    void stripStartsOverAfterFullCycle()
+    {
+        TForm2 box;
+        showBox(box);
+        timer(box, "Timer2")->stop(); // ticks counted here alone
+        QWidget *strip = control(box, "Image3");
+        for (int tick = 0; tick < 2311; ++tick)
+            box.Timer2Timer();
+        QCOMPARE(strip->pos(), QPoint(-1919, 356));
+        box.Timer2Timer();
+        QCOMPARE(strip->pos(), QPoint(392, 356));
+    }
+
+    void stripGroundIsTransparentAndTheLineFits()
+    {
+        TForm2 box;
+        auto *strip = box.findChild<QLabel *>(QStringLiteral("Image3"));
+        const QImage image = strip->pixmap().toImage();
+        QCOMPARE(image.size(), QSize(1900, 13));
+        QCOMPARE(qAlpha(image.pixel(0, 12)), 0);
+        int green = 0;
+        int black = 0;
+        int first = image.width();
+        int last = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb c = image.pixel(x, y);
+                if (qAlpha(c) == 0)
+                    continue;
+                first = std::min(first, x);
+                last = std::max(last, x);
+                QVERIFY2(qRed(c) == 0, "no red left but the transparent ground");
+                if (c == qRgb(0, 255, 0))
+                    ++green;
+                else if (c == qRgb(0, 0, 0))
+                    ++black;
+            }
+        }
+        QVERIFY(green > 1000);
+        QVERIFY(black > green);
+        // The line stands whole in the middle of the strip, nothing cut at either end.
+        const int rightMargin = image.width() - 1 - last;
+        QVERIFY2(first > 2 && rightMargin > 2 && std::abs(first - rightMargin) <= 2,
+                 qPrintable(QStringLiteral("%1 .. %2").arg(first).arg(last)));
+    }
+
+    // Saves a picture of the box burning, for a look by eye.
+    void burningBoxPicture()
+    {
+        TForm2 box;
+        showBox(box);
+        timer(box, "Timer1")->stop();
+        timer(box, "Timer2")->stop();
+        for (int tick = 0; tick < 60; ++tick)
+            box.Timer1Timer();
+        for (int tick = 0; tick < 250; ++tick)
+            box.Timer2Timer();
+        const QImage shot = box.grab().toImage();
+        QVERIFY(shot.save(QStringLiteral(VEXO_SCREENSHOT_PATH)));
+        // Flames in the band below the picture, black where the picture ends.
+        int burning = 0;
+        for (int x = 0; x < shot.width(); ++x)
+            burning += qRed(shot.pixel(x, 375)) > 100;
+        QVERIFY2(burning > 100, qPrintable(QString::number(burning)));
+    }
+};
+
+QTEST_MAIN(AboutBoxTest)
+#include "about_box_test.moc"
