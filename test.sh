@@ -6,6 +6,10 @@ scripts/install-deps.sh
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEXO_SANITIZE=ON -DVEXO_WERROR=ON
 cmake --build build/test
 export QT_QPA_PLATFORM=offscreen
+# The window opens in French on a French desktop; the tests expect the same start everywhere.
+export LC_ALL=C.UTF-8
+# No sound device on a build machine: the About box's music plays silently.
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --test-dir build/test --output-on-failure -j "$(nproc)"
