@@ -12,14 +12,22 @@
 namespace {
 
 const EmbeddedItem kItems[] = {
-    {"EXEFILE", "ffmpeg", "ffmpeg", true},
-    {"EXEFILE", "tagstamp", "tagstamp", true},
-    {"TEXT", "ffmpegtxt", "ffmpeg.txt", false},
-    {"HTML", "ffmpegdoc", "ffmpeg-doc.html", false},
-    {"FLASH", "player1", "player1.swf", false},
-    {"FLASH", "player2", "player2.swf", false},
-    {"XM", "COMP1", "", false},
+    {"EXEFILE", "ffmpeg", "ffmpeg", true, false},
+    {"EXEFILE", "tagstamp", "tagstamp", true, false},
+    {"TEXT", "ffmpegtxt", "ffmpeg.txt", false, false},
+    {"HTML", "ffmpegdoc", "ffmpeg-doc.html", false, false},
+    {"FLASH", "player1", "player1.swf", false, true},
+    {"FLASH", "player2", "player2.swf", false, true},
+    {"XM", "COMP1", "", false, false},
 };
+
+// What open(2) would give a new file: 0666 less the process's umask.
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
 
 QString resourcePath(const EmbeddedItem &item)
 {
@@ -91,7 +99,9 @@ ExtractResult ExtractEmbeddedItem(const QString &kind, const QString &name, cons
         result.error = QObject::tr("Cannot write %1: %2").arg(result.path, errnoText(errno));
         return result;
     }
-    const mode_t mode = item->executable ? 0700 : 0600;
+    // Tools and documents stay private to the temporary folder's owner; a player
+    // exported for a web site must be readable by the server like any file of the user's.
+    const mode_t mode = item->executable ? 0700 : item->forUser ? newFileMode() : 0600;
     bool ok = writeAll(fd, *bytes) && ::fchmod(fd, mode) == 0;
     int error = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {

@@ -12,6 +12,7 @@ struct EmbeddedItem
     const char *name;     // "ffmpeg", "tagstamp", ...
     const char *fileName; // name written out; empty when never written
     bool executable;
+    bool forUser; // written into the user's folders: mode as for any new file of theirs
 };
 
 // Looks an item up by kind and name, without regard to letter case.

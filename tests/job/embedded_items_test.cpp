@@ -60,6 +60,17 @@ void EmbeddedItemsTest::writesExecutableItemsCompleteAndPrivate()
     QVERIFY2(doc.ok, qPrintable(doc.error));
     QCOMPARE(QFileInfo(doc.path).fileName(), QStringLiteral("ffmpeg.txt"));
     QVERIFY(!QFileInfo(doc.path).isExecutable());
+    QCOMPARE(::stat(QFile::encodeName(doc.path).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), 0600);
+
+    // A player goes to the user's own folders: readable like any new file there.
+    const mode_t savedMask = ::umask(022);
+    const ExtractResult player =
+        ExtractEmbeddedItem(QStringLiteral("FLASH"), QStringLiteral("player1"), dir.path());
+    ::umask(savedMask);
+    QVERIFY2(player.ok, qPrintable(player.error));
+    QCOMPARE(::stat(QFile::encodeName(player.path).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), 0644);
 }
 
 void EmbeddedItemsTest::replacesALinkInsteadOfWritingThroughIt()
