@@ -20,9 +20,11 @@
 #include "settings/panel_rules.h"
 #include "settings/presets.h"
 #include "web/html_code_editor.h"
+#include "web/player_export.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -31,6 +33,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -313,8 +316,10 @@ void TForm1::buildMenu()
     connect(Exit2, &QAction::triggered, this, &TForm1::Exit2Click);
 
     QMenu *player = menu(nullptr, "Player", QStringLiteral("FLV Player"));
-    item(player, "Player1", QStringLiteral("Player 1"));
-    item(player, "Player2", QStringLiteral("Player 2"));
+    connect(item(player, "Player1", QStringLiteral("Player 1")), &QAction::triggered, this,
+            &TForm1::Player1Click);
+    connect(item(player, "Player2", QStringLiteral("Player 2")), &QAction::triggered, this,
+            &TForm1::Player2Click);
     connect(item(player, "HTMLCode1", QStringLiteral("HTML Code")), &QAction::triggered, this,
             &TForm1::HTMLCode1Click);
     QMenu *page = menu(player, "HTMLPage1", QStringLiteral("HTML Page"));
@@ -322,6 +327,8 @@ void TForm1::buildMenu()
     ForPlayer2 = item(page, "ForPlayer2", QStringLiteral("For Player 2"));
     ForPlayer1->setEnabled(false);
     ForPlayer2->setEnabled(false);
+    connect(ForPlayer1, &QAction::triggered, this, &TForm1::ForPlayer1Click);
+    connect(ForPlayer2, &QAction::triggered, this, &TForm1::ForPlayer2Click);
 
     QMenu *language = menu(nullptr, "Language1", QStringLiteral("Language"));
     connect(item(language, "Francais1", QStringLiteral("Francais")), &QAction::triggered, this,
@@ -1257,6 +1264,93 @@ void TForm1::HTMLCode1Click()
     m_editor->raise();
     m_editor->activateWindow();
     m_editor->RadioButton1Click();
+}
+
+// ------------------------------------------------------ player and page export
+
+namespace {
+
+// What an export ends with: an error, a confirmation, or neither (cancelled).
+struct ExportOutcome
+{
+    QString error;
+    QString message;
+};
+
+ExportOutcome exportPlayer(DialogChooser &chooser, QWidget *parent, EmbedPlayer player, bool french)
+{
+    const std::optional<QString> chosen = chooser.chooseFolder(parent, ChooseFolderPrompt(french));
+    if (!chosen || chosen->isEmpty())
+        return {};
+    const QString folder = FolderWithSlash(*chosen);
+    const ExtractResult written =
+        ExtractEmbeddedItem(QLatin1String(kPlayerItemKind), PlayerItemName(player), folder);
+    if (!written.ok)
+        return {written.error, {}};
+    return {{}, PlayerExtractedMessage(french, folder)};
+}
+
+ExportOutcome exportPage(TForm3 *editor, const QString &outputPath, EmbedPlayer player, bool french)
+{
+    if (!editor)
+        return {};
+    // The editor builds the code from the main window's values; the page
+    // takes it from the clipboard, where it stays afterwards.
+    if (player == EmbedPlayer::Player2)
+        editor->RadioButton2Click();
+    else
+        editor->RadioButton1Click();
+    editor->Panel1Click();
+    const QByteArray page = PageText(QGuiApplication::clipboard()->text());
+
+    // The player first: when it cannot be written, no page is.
+    const QString folder = OutputFolderPart(outputPath);
+    const ExtractResult written =
+        ExtractEmbeddedItem(QLatin1String(kPlayerItemKind), PlayerItemName(player), folder);
+    if (!written.ok)
+        return {written.error, {}};
+    const PageWriteResult pageWritten = WritePageFile(PageFileName(outputPath), page);
+    if (!pageWritten.ok)
+        return {pageWritten.error, {}};
+    return {{}, PageExtractedMessage(french, folder)};
+}
+
+} // namespace
+
+void TForm1::Player1Click()
+{
+    const ExportOutcome done = exportPlayer(dialogChooser(), this, EmbedPlayer::Player1, French);
+    if (!done.error.isEmpty())
+        showJobMessage(true, done.error);
+    else if (!done.message.isEmpty())
+        ShowPlainMessage(this, done.message);
+}
+
+void TForm1::Player2Click()
+{
+    const ExportOutcome done = exportPlayer(dialogChooser(), this, EmbedPlayer::Player2, French);
+    if (!done.error.isEmpty())
+        showJobMessage(true, done.error);
+    else if (!done.message.isEmpty())
+        ShowPlainMessage(this, done.message);
+}
+
+void TForm1::ForPlayer1Click()
+{
+    const ExportOutcome done = exportPage(m_editor, Edit2->text(), EmbedPlayer::Player1, French);
+    if (!done.error.isEmpty())
+        showJobMessage(true, done.error);
+    else if (!done.message.isEmpty())
+        ShowPlainMessage(this, done.message);
+}
+
+void TForm1::ForPlayer2Click()
+{
+    const ExportOutcome done = exportPage(m_editor, Edit2->text(), EmbedPlayer::Player2, French);
+    if (!done.error.isEmpty())
+        showJobMessage(true, done.error);
+    else if (!done.message.isEmpty())
+        ShowPlainMessage(this, done.message);
 }
 
 // ---------------------------------------------------------------- help menu

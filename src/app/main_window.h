@@ -112,6 +112,12 @@ private slots:
     void ImageOpenClick();
     // Shows the HTML code editor on Player 1.
     void HTMLCode1Click();
+    // Write a player into a chosen folder.
+    void Player1Click();
+    void Player2Click();
+    // Write the page and its player next to the output video.
+    void ForPlayer1Click();
+    void ForPlayer2Click();
     // Help menu, the two buttons beside the options field and the link label
     void ButtonOptionClick();
     void ButtonHelpClick();

@@ -1,0 +1,318 @@
+// Player and page export through the real main window offscreen: the folder
+// dialog answered by the test, real files in folders of the test's own.
+#include "app/dialog_chooser.h"
+#include "app/embedded_items.h"
+#include "app/main_window.h"
+#include "web/html_code_editor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Answers the folder dialog with one prepared answer; nothing is a cancel.
+class FolderChooser final : public DialogChooser
+{
+public:
+    std::optional<QString> answer;
+    QStringList prompts;
+
+    std::optional<QString> openFile(QWidget *, const FileRequest &) override { return {}; }
+    std::optional<QString> saveFile(QWidget *, const FileRequest &) override { return {}; }
+    std::optional<QString> chooseFolder(QWidget *, const QString &prompt) override
+    {
+        prompts << prompt;
+        return answer;
+    }
+    std::optional<QColor> chooseColour(QWidget *, const QColor &) override { return {}; }
+};
+
+struct Box
+{
+    QString text;
+    QMessageBox::Icon icon;
+};
+
+// Reads and closes every message box while a handler waits on one.
+class BoxReader : public QObject
+{
+public:
+    BoxReader()
+    {
+        m_timer.setInterval(10);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                boxes.append({box->text(), box->icon()});
+                box->accept();
+            }
+        });
+        m_timer.start();
+    }
+    QList<Box> boxes;
+
+private:
+    QTimer m_timer;
+};
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray item(const QString &name)
+{
+    return ReadEmbeddedItem(QStringLiteral("FLASH"), name).value_or(QByteArray());
+}
+
+QStringList player1Code(const QString &video)
+{
+    return {"<embed src=\"player1.swf\"",
+            "width=\"320\"",
+            "height=\"260\"",
+            "allowscriptaccess=\"always\"",
+            "allowfullscreen=\"true\"",
+            "flashvars=\"height=260&&width=320&&file=" + video + "&&searchbar=false\"/> "};
+}
+
+QStringList player2Code(const QString &video)
+{
+    return {"<object type=\"application/x-shockwave-flash\" data=\"player2.swf\" width=\"320\" "
+            "height=\"240\">",
+            "<param name=\"movie\" value=\"player2.swf\" />",
+            "<param name=\"allowFullScreen\" value=\"true\" />",
+            "<param name=\"FlashVars\" value=\"flv=" + video + "&&amp;title=myvideo&&amp;margin=2",
+            "  &&amp;showvolume=1&&amp;showtime=1&&amp;showfullscreen=1\" />",
+            "</object>"};
+}
+
+QString withCrLf(const QStringList &lines)
+{
+    QString out;
+    for (const QString &l : lines)
+        out += l + QStringLiteral("\r\n");
+    return out;
+}
+
+} // namespace
+
+class PageExportWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void exportsThePlayerToTheChosenFolder_data();
+    void exportsThePlayerToTheChosenFolder();
+    void cancelWritesNothing();
+    void writesThePlayerThenThePageBesideTheVideo_data();
+    void writesThePlayerThenThePageBesideTheVideo();
+    void unwritablePlayerShowsAnErrorAndWritesNoPage_data();
+    void unwritablePlayerShowsAnErrorAndWritesNoPage();
+
+private:
+    void trigger(const char *action);
+
+    TForm1 *m_window = nullptr;
+    TForm3 *m_editor = nullptr;
+    FolderChooser *m_chooser = nullptr;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_startFolder;
+};
+
+void PageExportWindowTest::init()
+{
+    // Inside the build tree, whatever TMPDIR says.
+    m_dir = std::make_unique<QTemporaryDir>(QStringLiteral(QT_TESTCASE_BUILDDIR "/export_XXXXXX"));
+    QVERIFY(m_dir->isValid());
+    m_startFolder = QDir::currentPath();
+    m_window = new TForm1;
+    m_editor = new TForm3(m_window);
+    m_window->setCompanionWindows(nullptr, m_editor);
+    auto chooser = std::make_unique<FolderChooser>();
+    m_chooser = chooser.get();
+    m_window->setDialogChooser(std::move(chooser));
+    m_window->findChild<QComboBox *>(QStringLiteral("VideoSize"))
+        ->setCurrentText(QStringLiteral("320x240"));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void PageExportWindowTest::cleanup()
+{
+    QDir::setCurrent(m_startFolder);
+    delete m_window;
+    m_window = nullptr;
+    m_dir.reset();
+}
+
+void PageExportWindowTest::trigger(const char *action)
+{
+    auto *a = m_window->findChild<QAction *>(QString::fromLatin1(action));
+    QVERIFY(a);
+    // The page items stand for a finished job here.
+    a->setEnabled(true);
+    a->trigger();
+}
+
+void PageExportWindowTest::exportsThePlayerToTheChosenFolder_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("player");
+    QTest::addColumn<bool>("french");
+    QTest::addColumn<bool>("trailingSlash");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("player 1") << "Player1"
+                              << "player1" << false << false << "Select destination folder..."
+                              << "Player extracted to ";
+    QTest::newRow("folder ending in a slash")
+        << "Player1"
+        << "player1" << false << true << "Select destination folder..."
+        << "Player extracted to ";
+    QTest::newRow("player 2 in French")
+        << "Player2"
+        << "player2" << true << false << "Choisissez le dossier de destination..."
+        << "Lecteur extrait sous ";
+}
+
+void PageExportWindowTest::exportsThePlayerToTheChosenFolder()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, player);
+    QFETCH(bool, french);
+    QFETCH(bool, trailingSlash);
+    QFETCH(QString, prompt);
+    QFETCH(QString, message);
+
+    m_window->French = french;
+    const QString folder = m_dir->path() + QStringLiteral("/Vid\u00e9os 'a'");
+    QVERIFY(QDir().mkpath(folder));
+    // An earlier copy is replaced without a question.
+    writeFile(folder + "/" + player + ".swf", QByteArray(100000, 'x'));
+    m_chooser->answer = trailingSlash ? folder + "/" : folder;
+
+    BoxReader boxes;
+    trigger(action.toLatin1().constData());
+
+    QCOMPARE(m_chooser->prompts, QStringList{prompt});
+    const QByteArray expected = item(player);
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(readFile(folder + "/" + player + ".swf"), expected);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{player + ".swf"});
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].text, message + folder + "/");
+    QCOMPARE(boxes.boxes[0].icon, QMessageBox::NoIcon);
+}
+
+void PageExportWindowTest::cancelWritesNothing()
+{
+    m_chooser->answer.reset();
+    BoxReader boxes;
+    trigger("Player1");
+    QTest::qWait(50);
+    QCOMPARE(m_chooser->prompts.size(), 1);
+    QVERIFY(boxes.boxes.isEmpty());
+    QVERIFY(QDir(m_dir->path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+void PageExportWindowTest::writesThePlayerThenThePageBesideTheVideo_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("player");
+    QTest::addColumn<bool>("french");
+    QTest::addColumn<QString>("output"); // under the test folder; empty: no path
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("player 2") << "ForPlayer2"
+                              << "player2" << false << "clip.flv"
+                              << "clip.htm" << player2Code("clip.flv") << "HTML Page extracted to ";
+    QTest::newRow("player 1, several dots, French")
+        << "ForPlayer1"
+        << "player1" << true << "a.b.flv"
+        << "a.b.htm" << player1Code("a.b.flv") << "Page HTML extraite sous ";
+    QTest::newRow("no output path: current folder")
+        << "ForPlayer1"
+        << "player1" << false << ""
+        << ".htm" << player1Code("video.flv") << "HTML Page extracted to ";
+}
+
+void PageExportWindowTest::writesThePlayerThenThePageBesideTheVideo()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, player);
+    QFETCH(bool, french);
+    QFETCH(QString, output);
+    QFETCH(QString, page);
+    QFETCH(QStringList, code);
+    QFETCH(QString, message);
+
+    m_window->French = french;
+    const QString dir = m_dir->path();
+    QString folderShown = dir + "/";
+    if (output.isEmpty()) {
+        QVERIFY(QDir::setCurrent(dir));
+        folderShown.clear();
+    }
+    m_window->findChild<QLineEdit *>(QStringLiteral("Edit2"))
+        ->setText(output.isEmpty() ? QString() : dir + "/" + output);
+
+    BoxReader boxes;
+    trigger(action.toLatin1().constData());
+
+    QCOMPARE(readFile(dir + "/" + player + ".swf"), item(player));
+    QCOMPARE(readFile(dir + "/" + page),
+             (withCrLf(code) + QStringLiteral("<!-- Vexo VOV Ozezeze -->\r\n")).toUtf8());
+    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), (QStringList{page, player + ".swf"}));
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].text, message + folderShown);
+    // The code stays on the clipboard, without the comment.
+    QCOMPARE(QGuiApplication::clipboard()->text(), withCrLf(code));
+}
+
+void PageExportWindowTest::unwritablePlayerShowsAnErrorAndWritesNoPage_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::newRow("folder under a regular file") << "blocker/sub/clip.flv";
+    QTest::newRow("player name taken by a folder") << "clip.flv";
+}
+
+void PageExportWindowTest::unwritablePlayerShowsAnErrorAndWritesNoPage()
+{
+    QFETCH(QString, output);
+    const QString dir = m_dir->path();
+    writeFile(dir + "/blocker", "keep");
+    QVERIFY(QDir(dir).mkdir(QStringLiteral("player1.swf")));
+    m_window->findChild<QLineEdit *>(QStringLiteral("Edit2"))->setText(dir + "/" + output);
+
+    BoxReader boxes;
+    trigger("ForPlayer1");
+
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].icon, QMessageBox::Critical);
+    QVERIFY2(boxes.boxes[0].text.contains(QStringLiteral("player1.swf")),
+             qPrintable(boxes.boxes[0].text));
+    QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"blocker", "player1.swf"}));
+    QCOMPARE(readFile(dir + "/blocker"), QByteArray("keep"));
+}
+
+QTEST_MAIN(PageExportWindowTest)
+#include "page_export_window_test.moc"
