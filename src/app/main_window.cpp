@@ -10,6 +10,7 @@
 #include "app/file_names.h"
 #include "app/message_box.h"
 #include "app/user_language.h"
+#include "app/widget_look.h"
 #include "encoding/child_job.h"
 #include "encoding/job_rules.h"
 #include "encoding/option_string.h"
@@ -121,35 +122,6 @@ const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 128, 0);
 const QColor kNavy(0, 0, 128);
 const QColor kOptionsArea(252, 252, 255);
-
-QFont sansFont(int pixels, bool bold = false)
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setStyleHint(QFont::SansSerif);
-    // The captions were measured for a narrow face; a condensed cut keeps
-    // them inside their places with the wider desktop fonts.
-    font.setStretch(QFont::SemiCondensed);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-void setTextColour(QWidget *w, const QColor &colour)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    pal.setColor(QPalette::Text, colour);
-    pal.setColor(QPalette::ButtonText, colour);
-    w->setPalette(pal);
-}
-
-void setBackground(QWidget *w, const QColor &colour)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, colour);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
 
 } // namespace
 

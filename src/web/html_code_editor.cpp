@@ -1,5 +1,6 @@
 #include "web/html_code_editor.h"
 
+#include "app/widget_look.h"
 #include "encoding/settings.h"
 
 #include <QClipboard>
@@ -21,25 +22,6 @@ namespace {
 const QColor kBackground(255, 255, 223);
 const QColor kButton(217, 217, 255);
 const QColor kButtonPressed(49, 156, 255);
-
-QFont sansFont(int pixels, bool bold = false)
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setStyleHint(QFont::SansSerif);
-    // The code lines were measured for a narrow face.
-    font.setStretch(QFont::SemiCondensed);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-void setBackground(QWidget *w, const QColor &colour)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, colour);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
 
 struct HeadingPlace
 {
