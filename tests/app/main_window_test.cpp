@@ -2,6 +2,7 @@
 // digit filter, dropped files, browsing, the extra-options rows and "Show".
 #include "app/dialog_chooser.h"
 #include "app/main_window.h"
+#include "support/window_test_support.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,59 +19,6 @@
 #include <QUrl>
 #include <QWindow>
 #include <deque>
-
-namespace {
-
-// Answers the window's dialogs from a queue; an empty answer is a cancel.
-class AnsweringChooser final : public DialogChooser
-{
-public:
-    std::deque<std::optional<QString>> answers;
-    QList<FileRequest> requests;
-
-    std::optional<QString> openFile(QWidget *, const FileRequest &r) override { return next(r); }
-    std::optional<QString> saveFile(QWidget *, const FileRequest &r) override { return next(r); }
-    std::optional<QString> chooseFolder(QWidget *, const QString &) override { return next({}); }
-    std::optional<QColor> chooseColour(QWidget *, const QColor &) override { return {}; }
-
-private:
-    std::optional<QString> next(const FileRequest &r)
-    {
-        requests << r;
-        if (answers.empty())
-            return std::nullopt;
-        std::optional<QString> a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-};
-
-struct MessageSeen
-{
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::Information;
-    bool seen = false;
-};
-
-// Reads and closes the next message box once it is up.
-void answerNextMessage(MessageSeen *seen)
-{
-    QTimer::singleShot(0, [seen] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box) {
-            answerNextMessage(seen);
-            return;
-        }
-        seen->title = box->windowTitle();
-        seen->text = box->text();
-        seen->icon = box->icon();
-        seen->seen = true;
-        box->button(QMessageBox::Ok)->click();
-    });
-}
-
-} // namespace
 
 class MainWindowTest : public QObject
 {
@@ -103,13 +51,13 @@ private:
     }
 
     TForm1 *m_window = nullptr;
-    AnsweringChooser *m_chooser = nullptr;
+    ScriptedChooser *m_chooser = nullptr;
 };
 
 void MainWindowTest::init()
 {
     m_window = new TForm1;
-    auto chooser = std::make_unique<AnsweringChooser>();
+    auto chooser = std::make_unique<ScriptedChooser>();
     m_chooser = chooser.get();
     m_window->setDialogChooser(std::move(chooser));
     m_window->show();

@@ -8,6 +8,7 @@
 #include "app/main_window.h"
 #include "encoding/settings.h"
 #include "start_up_file.h"
+#include "support/window_test_support.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,63 +26,6 @@
 #include <deque>
 
 namespace {
-
-// Answers the file dialogs from a queue; an empty answer is a cancel.
-class FileChooser final : public DialogChooser
-{
-public:
-    std::deque<std::optional<QString>> answers;
-    QList<FileRequest> opens;
-    QList<FileRequest> saves;
-
-    std::optional<QString> openFile(QWidget *, const FileRequest &r) override
-    {
-        opens << r;
-        return next();
-    }
-    std::optional<QString> saveFile(QWidget *, const FileRequest &r) override
-    {
-        saves << r;
-        return next();
-    }
-    std::optional<QString> chooseFolder(QWidget *, const QString &) override { return {}; }
-    std::optional<QColor> chooseColour(QWidget *, const QColor &) override { return {}; }
-
-private:
-    std::optional<QString> next()
-    {
-        if (answers.empty())
-            return std::nullopt;
-        std::optional<QString> a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-};
-
-struct MessageSeen
-{
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::Information;
-    bool seen = false;
-};
-
-// Reads and closes the next message box once it is up.
-void answerNextMessage(MessageSeen *seen)
-{
-    QTimer::singleShot(0, [seen] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box) {
-            answerNextMessage(seen);
-            return;
-        }
-        seen->title = box->windowTitle();
-        seen->text = box->text();
-        seen->icon = box->icon();
-        seen->seen = true;
-        box->button(QMessageBox::Ok)->click();
-    });
-}
 
 QByteArray readAll(const QString &path)
 {
@@ -151,7 +95,7 @@ private:
     QColor swatch() { return control("Panel2")->palette().color(QPalette::Window); }
 
     TForm1 *m_window = nullptr;
-    FileChooser *m_chooser = nullptr;
+    ScriptedChooser *m_chooser = nullptr;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
@@ -164,7 +108,7 @@ void OptionFileWindowTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_window = new TForm1;
-    auto chooser = std::make_unique<FileChooser>();
+    auto chooser = std::make_unique<ScriptedChooser>();
     m_chooser = chooser.get();
     m_window->setDialogChooser(std::move(chooser));
     m_window->show();

@@ -3,6 +3,7 @@
 #include "app/dialog_chooser.h"
 #include "app/embedded_items.h"
 #include "app/main_window.h"
+#include "support/window_test_support.h"
 #include "web/html_code_editor.h"
 
 #include <QAction>
@@ -18,23 +19,6 @@
 #include <QTimer>
 
 namespace {
-
-// Answers the folder dialog with one prepared answer; nothing is a cancel.
-class FolderChooser final : public DialogChooser
-{
-public:
-    std::optional<QString> answer;
-    QStringList prompts;
-
-    std::optional<QString> openFile(QWidget *, const FileRequest &) override { return {}; }
-    std::optional<QString> saveFile(QWidget *, const FileRequest &) override { return {}; }
-    std::optional<QString> chooseFolder(QWidget *, const QString &prompt) override
-    {
-        prompts << prompt;
-        return answer;
-    }
-    std::optional<QColor> chooseColour(QWidget *, const QColor &) override { return {}; }
-};
 
 struct Box
 {
@@ -131,7 +115,7 @@ private:
 
     TForm1 *m_window = nullptr;
     TForm3 *m_editor = nullptr;
-    FolderChooser *m_chooser = nullptr;
+    ScriptedChooser *m_chooser = nullptr;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_startFolder;
 };
@@ -145,7 +129,7 @@ void PageExportWindowTest::init()
     m_window = new TForm1;
     m_editor = new TForm3(m_window);
     m_window->setCompanionWindows(nullptr, m_editor);
-    auto chooser = std::make_unique<FolderChooser>();
+    auto chooser = std::make_unique<ScriptedChooser>();
     m_chooser = chooser.get();
     m_window->setDialogChooser(std::move(chooser));
     m_window->findChild<QComboBox *>(QStringLiteral("VideoSize"))
@@ -206,7 +190,7 @@ void PageExportWindowTest::exportsThePlayerToTheChosenFolder()
     QVERIFY(QDir().mkpath(folder));
     // An earlier copy is replaced without a question.
     writeFile(folder + "/" + player + ".swf", QByteArray(100000, 'x'));
-    m_chooser->answer = trailingSlash ? folder + "/" : folder;
+    m_chooser->answers.push_back(trailingSlash ? folder + "/" : folder);
 
     BoxReader boxes;
     trigger(action.toLatin1().constData());
@@ -223,7 +207,7 @@ void PageExportWindowTest::exportsThePlayerToTheChosenFolder()
 
 void PageExportWindowTest::cancelWritesNothing()
 {
-    m_chooser->answer.reset();
+    m_chooser->answers.clear();
     BoxReader boxes;
     trigger("Player1");
     QTest::qWait(50);

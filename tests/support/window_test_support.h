@@ -1,0 +1,78 @@
+// What the window tests share: a dialog chooser answered from a script, and a
+// reader for the message box a handler opens and waits on.
+#pragma once
+
+#include "app/dialog_chooser.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTimer>
+#include <deque>
+
+// Answers file and folder dialogs in turn from `answers`; an empty answer, or
+// none left, is a cancel. Records what each dialog was asked.
+class ScriptedChooser final : public DialogChooser
+{
+public:
+    std::deque<std::optional<QString>> answers;
+    QList<FileRequest> requests; // open and save, in order
+    QList<FileRequest> opens;
+    QList<FileRequest> saves;
+    QStringList prompts; // of the folder dialogs
+
+    std::optional<QString> openFile(QWidget *, const FileRequest &r) override
+    {
+        requests << r;
+        opens << r;
+        return next();
+    }
+    std::optional<QString> saveFile(QWidget *, const FileRequest &r) override
+    {
+        requests << r;
+        saves << r;
+        return next();
+    }
+    std::optional<QString> chooseFolder(QWidget *, const QString &prompt) override
+    {
+        prompts << prompt;
+        return next();
+    }
+    std::optional<QColor> chooseColour(QWidget *, const QColor &) override { return {}; }
+
+private:
+    std::optional<QString> next()
+    {
+        if (answers.empty())
+            return std::nullopt;
+        std::optional<QString> a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+struct MessageSeen
+{
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::Information;
+    bool seen = false;
+};
+
+// Reads and closes the next message box once it is up.
+inline void answerNextMessage(MessageSeen *seen)
+{
+    QTimer::singleShot(0, [seen] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            answerNextMessage(seen);
+            return;
+        }
+        seen->title = box->windowTitle();
+        seen->text = box->text();
+        seen->icon = box->icon();
+        seen->seen = true;
+        box->button(QMessageBox::Ok)->click();
+    });
+}
