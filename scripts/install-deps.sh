@@ -7,7 +7,11 @@ packages=(
     libopenmpt-dev libsdl2-dev
     ffmpeg flvmeta libgtest-dev util-linux bc
     clang clang-format libclang-rt-14-dev
+    chromium
 )
+# The players' playback test runs in a browser driven from Node.js; a Node.js
+# that is already there (of any origin) serves.
+command -v node > /dev/null && command -v npm > /dev/null || packages+=(nodejs npm)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -43,17 +43,25 @@ struct Script
         a.callMethod();
         a.pop();
     }
-    // The page's parameter as a number, when it is set.
+    // The page's parameter as a whole number, when it holds one. Read with
+    // parseInt because our own page splits the FlashVars value over lines,
+    // leaving a line break and spaces after the last value on the first line;
+    // a plain number conversion makes that NaN and the layout falls apart.
     void setNumberIfGiven(const std::string &target, const std::string &param)
     {
+        const std::string parsed = param + "_n";
         const std::string skip = "no_" + param;
-        a.getVar(param);
-        a.logicalNot();
-        a.ifTrue(skip);
-        setVar(target, [&] {
+        setVar(parsed, [&] {
+            a.push({10});
             a.getVar(param);
-            a.toNumber();
+            a.push({2, std::string("parseInt")});
+            a.callFunction();
         });
+        a.getVar(parsed);
+        a.push({1, std::string("isNaN")});
+        a.callFunction();
+        a.ifTrue(skip);
+        setVar(target, [&] { a.getVar(parsed); });
         a.label(skip);
     }
 
