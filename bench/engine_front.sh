@@ -21,7 +21,7 @@ ffmpeg -v error -nostdin -f lavfi -i testsrc2=s=640x480:r=25:d=20 -f lavfi -i si
 
 # The program's start settings, and what the front turns them into.
 classic=(-s 320x240 -r 30 -b 250 -hq -deinterlace -ab 64 -ar 22050 -ac 1)
-today=(-vf yadif,scale=320:240 -r 30 -fps_mode cfr -b:v 250k -mbd bits -b:a 64k -ar 22050 -ac 1)
+today=(-vf yadif,scale=320:240,setsar=1 -r 30 -fps_mode cfr -b:v 250k -mbd bits -b:a 64k -ar 22050 -ac 1)
 
 now() { date +%s%N; }
 front_total=0
