@@ -213,19 +213,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 
 bool TForm1::PadTopKeyPress(QKeyEvent *event)
 {
-    // Only keys that type a character are filtered; Tab moves the focus and
-    // Delete edits, as keys without a character do.
-    const QString typed = event->text();
-    if (typed.isEmpty())
-        return false;
-    switch (event->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Delete:
-        return false;
-    default:
-        return !DigitFilterPasses(typed.front());
-    }
+    return DigitFilterDiscards(event->key(), event->text());
 }
 
 void TForm1::showEvent(QShowEvent *event)

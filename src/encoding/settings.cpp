@@ -52,3 +52,17 @@ bool DigitFilterPasses(QChar typed)
     const char16_t c = typed.unicode();
     return c == 8 || (c >= u'0' && c <= u'9');
 }
+
+bool DigitFilterDiscards(int key, const QString &typed)
+{
+    if (typed.isEmpty())
+        return false;
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+        return false;
+    default:
+        return !DigitFilterPasses(typed.front());
+    }
+}

@@ -66,3 +66,8 @@ QStringList ListItems(const QString &controlName);
 // The digit filter of the 13 numeric fields: true when the typed character
 // may go in (Backspace and the ten digits), false when it is discarded.
 bool DigitFilterPasses(QChar typed);
+
+// The same filter for one key press (its key code and the text it types):
+// true when the press is discarded. Keys that type nothing pass, and so do
+// Tab, Backtab and Delete, which carry a character here but edit or move.
+bool DigitFilterDiscards(int key, const QString &typed);

@@ -298,18 +298,7 @@ bool TForm3::eventFilter(QObject *watched, QEvent *event)
 
 bool TForm3::PadTopKeyPress(QKeyEvent *event)
 {
-    // Keys that type no character (arrows, Delete, Tab's focus move) pass.
-    const QString typed = event->text();
-    if (typed.isEmpty())
-        return false;
-    switch (event->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Delete:
-        return false;
-    default:
-        return !DigitFilterPasses(typed.front());
-    }
+    return DigitFilterDiscards(event->key(), event->text());
 }
 
 void TForm3::setPanel1Pressed(bool pressed)
