@@ -72,11 +72,7 @@ private slots:
 private:
     template <typename T = QWidget> T *control(const char *name)
     {
-        T *w = m_window->findChild<QWidget *>(QStringLiteral("ClientArea"))
-                   ->findChild<T *>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
+        return clientControl<T>(m_window, name);
     }
     void click(const char *picture, const std::optional<QString> &answer)
     {

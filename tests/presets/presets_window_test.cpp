@@ -2,6 +2,7 @@
 // picked from the list, a preset writes its seven settings and nothing else.
 #include "app/main_window.h"
 #include "encoding/settings.h"
+#include "support/window_test_support.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -45,11 +46,7 @@ private slots:
 private:
     template <typename T = QWidget> T *control(const char *name)
     {
-        T *w = m_window->findChild<QWidget *>(QStringLiteral("ClientArea"))
-                   ->findChild<T *>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
+        return clientControl<T>(m_window, name);
     }
 
     TForm1 *m_window = nullptr;

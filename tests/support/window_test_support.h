@@ -52,6 +52,16 @@ private:
     }
 };
 
+// A control of the main window's client area by name; a missing one ends the test run.
+template <typename T = QWidget> T *clientControl(QWidget *window, const char *name)
+{
+    T *w = window->findChild<QWidget *>(QStringLiteral("ClientArea"))
+               ->findChild<T *>(QString::fromLatin1(name));
+    if (!w)
+        qFatal("no control %s", name);
+    return w;
+}
+
 struct MessageSeen
 {
     QString title;
