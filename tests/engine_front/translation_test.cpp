@@ -2,6 +2,7 @@
 // line, time values, file names for ffmpeg and the progress line format.
 #include "translate.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <vexo/engine_progress.h>
@@ -291,10 +292,153 @@ TEST(EngineNames, localNamesCannotBeReadAsProtocolsOrOptions)
     vexo::Translation translation;
     translation.args = {"-b:v", "250k"};
     const Words expected = {
-        "-hide_banner",      "-nostdin", "-nostats", "-progress",    "pipe:1", "-y",
-        "-threads",          "1",        "-i",       "file:-in.avi", "-b:v",   "250k",
-        "file:/d/.out.x.flv"};
-    EXPECT_EQ(vexo::engineArguments(command, translation, "/d/.out.x.flv"), expected);
+        "-hide_banner", "-nostdin",     "-nostats", "-progress", "pipe:1",
+        "-threads",     "1",            "-i",       "file:-in.avi", "-b:v",
+        "250k",         "file:/d/.vexo-1-abcdef/out.flv"};
+    EXPECT_EQ(vexo::engineArguments(command, translation, "/d/.vexo-1-abcdef/out.flv"), expected);
+}
+
+// ffmpeg gets no overwrite switch: the front's own -y or -n before -i stays with the front, and
+// further output names go where the front says.
+TEST(EngineNames, noOverwriteSwitchReachesFfmpeg)
+{
+    const auto command =
+        vexo::splitFrontCommand({"-y", "-n", "-i", "in.avi", "-b", "64", "extra.mp3", "out.flv"});
+    const auto translation = vexo::translateOptions(command.options, command.output);
+    ASSERT_EQ(translation.outputWordsAt.size(), 1u);
+    const Words args =
+        vexo::engineArguments(command, translation, "/d/o.flv", {"file:/d/.vexo-1-x/extra.mp3"});
+    EXPECT_EQ(std::count(args.begin(), args.end(), "-y"), 0);
+    EXPECT_EQ(std::count(args.begin(), args.end(), "-n"), 0);
+    EXPECT_EQ(std::count(args.begin(), args.end(), "extra.mp3"), 0);
+    EXPECT_EQ(std::count(args.begin(), args.end(), "file:/d/.vexo-1-x/extra.mp3"), 1);
+    EXPECT_EQ(vexo::overwritePolicy(command, translation), vexo::OverwritePolicy::Never);
+}
+
+struct OutputWordsCase
+{
+    const char *name;
+    const char *options;
+    Words outputs; // the words of the translation that ffmpeg writes to, in order
+};
+
+const OutputWordsCase kOutputWords[] = {
+    {"None", "-b 300 -ab 64", {}},
+    {"AfterAKnownValue", "-b 300 victim.mp3", {"victim.mp3"}},
+    {"AfterAKnownSwitch", "-vn first.mp3 -an", {"first.mp3"}},
+    {"ValueOfAnUnknownOption", "-f flv notes.txt", {"notes.txt"}},
+    {"SecondInputIsNoOutput", "-i other.wav -map 0:v", {}},
+    {"UnknownOptionsValuesAreNot", "-metadata title=x -g 300", {}},
+    {"SeveralInOrder", "a.mp3 -s 160x120 b.avi", {"a.mp3", "b.avi"}},
+    {"AfterAnEmptyField", "-ss -t 5 c.mp3", {"c.mp3"}},
+};
+
+void PrintTo(const OutputWordsCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class FindsOutputWords : public testing::TestWithParam<OutputWordsCase>
+{};
+
+TEST_P(FindsOutputWords, thatFfmpegWouldWriteTo)
+{
+    const auto &row = GetParam();
+    const auto translation = vexo::translateOptions(split(row.options), "out.flv");
+    Words found;
+    for (const std::size_t at : translation.outputWordsAt) {
+        ASSERT_LT(at, translation.args.size());
+        found.push_back(translation.args[at]);
+    }
+    EXPECT_EQ(found, row.outputs) << testing::PrintToString(translation.args);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FindsOutputWords, testing::ValuesIn(kOutputWords),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// What "ffmpeg -version" prints, cut to the lines that matter.
+std::string versionText(const char *banner, const char *util)
+{
+    return std::string("ffmpeg version ") + banner +
+           " Copyright (c) 2000-2024 the FFmpeg developers\nbuilt with gcc 12\nlibavutil      " +
+           util + " / " + util + "\nlibavcodec     59. 37.100 / 59. 37.100\n";
+}
+
+TEST(EngineVersions, comeFromLibavutil)
+{
+    const struct
+    {
+        const char *banner;
+        const char *util;
+        int major;
+        int minor;
+    } rows[] = {
+        {"3.4.8", "55. 78.100", 3, 0},
+        {"4.1.4", "56. 22.100", 4, 0},
+        {"N-47683-g0e8eb07980-static", "56. 24.101", 4, 0}, // the npm package's 4.1 build
+        {"4.4.2-0ubuntu0.22.04.1", "56. 70.100", 4, 0},
+        {"5.0.1", "57. 17.100", 5, 0},
+        {"5.1.9-0+deb12u1", "57. 28.100", 5, 1},
+        {"6.1.1", "58. 29.100", 6, 0},
+        {"7.1.1-1+b1", "59. 39.100", 7, 0},
+        {"8.0", "60.  8.100", 8, 0},
+        {"n9.0", "61.  0.100", 9, 0},
+    };
+    for (const auto &row : rows) {
+        const auto version = vexo::parseEngineVersion(versionText(row.banner, row.util));
+        EXPECT_EQ(version.major, row.major) << row.banner;
+        EXPECT_EQ(version.minor, row.minor) << row.banner;
+        EXPECT_EQ(version.text, row.banner);
+    }
+    const auto unknown = vexo::parseEngineVersion("something else\n");
+    EXPECT_FALSE(unknown.known());
+    EXPECT_TRUE(unknown.atLeast(5, 1)); // not known: the newest forms
+}
+
+TEST(EngineVersions, belowFourAreTooOld)
+{
+    const auto old = vexo::parseEngineVersion(versionText("3.4.8", "55. 78.100"));
+    const std::string message = vexo::engineTooOldMessage(old, "/opt/old/ffmpeg");
+    EXPECT_NE(message.find("/opt/old/ffmpeg, version 3.4.8"), std::string::npos) << message;
+    EXPECT_NE(message.find("too old"), std::string::npos) << message;
+    EXPECT_NE(message.find("4.0 or newer"), std::string::npos) << message;
+    EXPECT_EQ(vexo::engineTooOldMessage(vexo::parseEngineVersion(versionText("4.1", "56. 22.100")),
+                                        "ffmpeg"),
+              "");
+    EXPECT_EQ(vexo::engineTooOldMessage(vexo::parseEngineVersion(""), "ffmpeg"), "");
+}
+
+// Every row of the translation table, for each release line: before 5.1 the frame rate mode is
+// set with -vsync, which has the same meaning; nothing else differs.
+TEST(EngineVersions, everyRowTakesTheFormOfItsFfmpeg)
+{
+    const std::pair<const char *, vexo::EngineVersion> versions[] = {
+        {"4.1", {4, 0, "4.1"}}, {"5.0", {5, 0, "5.0"}}, {"5.1", {5, 1, "5.1"}},
+        {"6.1", {6, 0, "6.1"}}, {"7.1", {7, 0, "7.1"}},
+    };
+    int differing = 0;
+    for (const auto &row : kTranslations) {
+        if (*row.error)
+            continue;
+        vexo::InputFacts facts;
+        if (row.inputChannels)
+            facts.audioChannels = row.inputChannels;
+        if (row.inputSize.first)
+            facts.videoSize = row.inputSize;
+        if (*row.inputRate)
+            facts.frameRate = row.inputRate;
+        for (const auto &[name, version] : versions) {
+            Words expected = row.expected;
+            if (!version.atLeast(5, 1))
+                std::replace(expected.begin(), expected.end(), std::string("-fps_mode"),
+                             std::string("-vsync"));
+            differing += expected != row.expected;
+            const auto result = vexo::translateOptions(split(row.options), row.output, facts,
+                                                       version);
+            EXPECT_EQ(result.args, expected) << row.name << " for ffmpeg " << name;
+        }
+    }
+    EXPECT_GT(differing, 0);
 }
 
 TEST(ProgressLines, readBackWhatIsWritten)

@@ -203,25 +203,53 @@ class Translator
 {
 public:
     Translator(const std::vector<std::string> &words, std::string_view outputName,
-               const InputFacts &facts)
-        : m_words(words), m_extension(extensionOf(outputName)), m_facts(facts)
+               const InputFacts &facts, const EngineVersion &engine)
+        : m_words(words), m_extension(extensionOf(outputName)), m_facts(facts), m_engine(engine)
     {}
 
     Translation run()
     {
-        for (m_index = 0; m_index < m_words.size() && m_result.error.empty(); ++m_index)
+        for (m_index = 0; m_index < m_words.size() && m_result.error.empty(); ++m_index) {
+            const std::size_t before = m_pieces.size();
+            const bool afterUnknownOption = m_afterUnknownOption;
+            m_afterUnknownOption = false;
             readWord(m_words[m_index]);
+            passedOn(before, afterUnknownOption);
+        }
         if (!m_result.error.empty())
             return m_result;
         finishVideo();
         finishAudio();
-        for (auto &piece : m_pieces)
-            for (auto &word : piece)
+        for (std::size_t i = 0; i < m_pieces.size(); ++i) {
+            if (std::find(m_outputPieces.begin(), m_outputPieces.end(), i) !=
+                    m_outputPieces.end() &&
+                m_pieces[i].size() == 1)
+                m_result.outputWordsAt.push_back(m_result.args.size());
+            for (auto &word : m_pieces[i])
                 m_result.args.push_back(std::move(word));
+        }
         return m_result;
     }
 
 private:
+    // A word passed on unchanged is an option unknown here, that option's value, or a name
+    // that ffmpeg writes to. An unknown option is taken to have a value: should it have none,
+    // the name after it goes to ffmpeg as it stands, and ffmpeg refuses it if it exists.
+    void passedOn(std::size_t piecesBefore, bool afterUnknownOption)
+    {
+        if (m_pieces.size() != piecesBefore + 1 || m_pieces.back().size() != 1 ||
+            m_pieces.back()[0] != m_words[m_index] || !m_passedOn)
+            return;
+        m_passedOn = false;
+        const std::string &word = m_pieces.back()[0];
+        if (looksLikeOption(word))
+            m_afterUnknownOption = true;
+        else if (!afterUnknownOption)
+            m_outputPieces.push_back(m_pieces.size() - 1);
+    }
+
+    std::string rateMode() const { return m_engine.atLeast(5, 1) ? "-fps_mode" : "-vsync"; }
+
     void note(const std::string &text) { m_result.notes.push_back(std::string(kPrefix) + text); }
 
     void fail(const std::string &text)
@@ -356,7 +384,7 @@ private:
             }
         } else if (word == "-r") {
             if (const auto value = takeValue(word)) {
-                m_rateSlot = push({"-r", *value, "-fps_mode", "cfr"});
+                m_rateSlot = push({"-r", *value, rateMode(), "cfr"});
             }
         } else if (word == "-b") {
             if (const auto value = takeValue(word))
@@ -452,6 +480,7 @@ private:
             }
         } else {
             push({word});
+            m_passedOn = true;
         }
     }
 
@@ -484,7 +513,7 @@ private:
                 m_result.wantsInputRate = true;
                 return;
             }
-            m_rateSlot = push({"-r", *m_facts.frameRate, "-fps_mode", "cfr"});
+            m_rateSlot = push({"-r", *m_facts.frameRate, rateMode(), "cfr"});
             finishRate();
             if (m_pieces[*m_rateSlot][1] == *m_facts.frameRate)
                 m_pieces[*m_rateSlot].clear(); // the input's rate needed no mending
@@ -654,7 +683,10 @@ private:
     const std::vector<std::string> &m_words;
     const std::string m_extension;
     const InputFacts m_facts;
+    const EngineVersion m_engine;
     std::size_t m_index = 0;
+    bool m_passedOn = false, m_afterUnknownOption = false;
+    std::vector<std::size_t> m_outputPieces;
     Translation m_result;
     std::vector<std::vector<std::string>> m_pieces;
     Geometry m_geometry;
@@ -704,9 +736,21 @@ FrontCommand splitFrontCommand(const std::vector<std::string> &args)
 }
 
 Translation translateOptions(const std::vector<std::string> &words, std::string_view outputName,
-                             const InputFacts &facts)
+                             const InputFacts &facts, const EngineVersion &engine)
 {
-    return Translator(words, outputName, facts).run();
+    return Translator(words, outputName, facts, engine).run();
+}
+
+OverwritePolicy overwritePolicy(const FrontCommand &command, const Translation &translation)
+{
+    OverwritePolicy policy = OverwritePolicy::Ask;
+    for (const auto &word : command.beforeInput) {
+        if (word == "-y")
+            policy = OverwritePolicy::Always;
+        else if (word == "-n")
+            policy = OverwritePolicy::Never;
+    }
+    return translation.overwrite == OverwritePolicy::Ask ? policy : translation.overwrite;
 }
 
 std::optional<double> parseSeconds(std::string_view text)
@@ -788,16 +832,21 @@ std::string engineFileName(std::string_view name)
 
 std::vector<std::string> engineArguments(const FrontCommand &command,
                                          const Translation &translation,
-                                         std::string_view engineOutput)
+                                         std::string_view engineOutput,
+                                         const std::vector<std::string> &extraOutputs)
 {
-    // The front asks the overwrite question itself and writes to a fresh file, hence -y;
     // ffmpeg must not read the console's input, and its progress goes to a pipe of ours.
-    std::vector<std::string> args = {"-hide_banner", "-nostdin", "-nostats",
-                                     "-progress",    "pipe:1",   "-y"};
-    args.insert(args.end(), command.beforeInput.begin(), command.beforeInput.end());
+    std::vector<std::string> args = {"-hide_banner", "-nostdin", "-nostats", "-progress",
+                                     "pipe:1"};
+    for (const auto &word : command.beforeInput)
+        if (word != "-y" && word != "-n")
+            args.push_back(word);
     args.push_back("-i");
     args.push_back(engineFileName(command.input));
+    const std::size_t optionsAt = args.size();
     args.insert(args.end(), translation.args.begin(), translation.args.end());
+    for (std::size_t i = 0; i < translation.outputWordsAt.size() && i < extraOutputs.size(); ++i)
+        args[optionsAt + translation.outputWordsAt[i]] = extraOutputs[i];
     args.push_back("file:" + std::string(engineOutput));
     return args;
 }

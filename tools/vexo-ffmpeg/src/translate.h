@@ -2,6 +2,8 @@
 // Pure functions: no file, process or environment is touched, so tests call them directly.
 #pragma once
 
+#include "engine_version.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,7 @@ struct FrontCommand
     std::string input;
     std::string output;
     std::vector<std::string> beforeInput; // words before -i, passed to ffmpeg as they are
+                                          // (but for -y and -n, which are the front's own)
     std::vector<std::string> options;     // words between the input and the output
 };
 
@@ -50,10 +53,17 @@ struct Translation
     std::optional<double> startSeconds;  // -ss
     std::optional<double> lengthSeconds; // -t
     std::optional<double> endSeconds;    // -to
+    // Words of args that ffmpeg takes as further output files (the classic dialect writes one
+    // file per name not taken by an option), by their place in args.
+    std::vector<std::size_t> outputWordsAt;
 };
 
+// The options for the ffmpeg of the given version (not known: the newest).
 Translation translateOptions(const std::vector<std::string> &words, std::string_view outputName,
-                             const InputFacts &facts = {});
+                             const InputFacts &facts = {}, const EngineVersion &engine = {});
+
+// -y or -n, before -i or among the options: the answer to the overwrite question, given ahead.
+OverwritePolicy overwritePolicy(const FrontCommand &command, const Translation &translation);
 
 // ffmpeg's time syntax: [-][HH:]MM:SS[.frac] or [-]S[.frac] with an optional s, ms or us unit.
 std::optional<double> parseSeconds(std::string_view text);
@@ -66,9 +76,13 @@ std::optional<double> expectedDuration(std::optional<double> inputSeconds,
 // option; addresses with a scheme ("http://...") stay as they are.
 std::string engineFileName(std::string_view name);
 
-// The whole argument list for ffmpeg after its program name; the result goes to engineOutput.
+// The whole argument list for ffmpeg after its program name; the result goes to engineOutput,
+// and the further output words to the names in extraOutputs (one for each of outputWordsAt,
+// given as ffmpeg must get them). No overwrite switch is given: every file that ffmpeg writes
+// is new, so ffmpeg itself refuses any name that the front did not foresee.
 std::vector<std::string> engineArguments(const FrontCommand &command,
                                          const Translation &translation,
-                                         std::string_view engineOutput);
+                                         std::string_view engineOutput,
+                                         const std::vector<std::string> &extraOutputs = {});
 
 } // namespace vexo

@@ -1,0 +1,236 @@
+// Children are started with fork and exec rather than posix_spawn because each must ask for
+// PR_SET_PDEATHSIG between the two: a front killed outright (SIGKILL, or the window gone)
+// must not leave an ffmpeg writing on for minutes, nor an ffprobe blocked on a FIFO for ever.
+#include "children.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace vexo {
+
+namespace {
+
+volatile std::sig_atomic_t g_signal = 0;
+int g_signalPipe[2] = {-1, -1};
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// ffmpeg ends within moments of a signal; one that hangs is not waited for long.
+constexpr std::chrono::milliseconds kGraceAfterSignal{1500};
+
+void onSignal(int signal)
+{
+    const int saved = errno;
+    if (!g_signal)
+        g_signal = signal;
+    const char byte = 1;
+    [[maybe_unused]] auto written = write(g_signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+// Only async-signal-safe calls from fork to exec.
+[[noreturn]] void becomeChild(pid_t parent, int outFd, int errFd, int reportFd, char **argv,
+                              char **envp)
+{
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The parent may have died before the request took effect: then nobody waits for us.
+    if (getppid() != parent)
+        _exit(127);
+    // A group of its own: a console's Ctrl-C reaches the child only through the front, once.
+    setpgid(0, 0);
+    struct sigaction defaults;
+    std::memset(&defaults, 0, sizeof defaults);
+    defaults.sa_handler = SIG_DFL;
+    for (int signal : kStopSignals)
+        sigaction(signal, &defaults, nullptr);
+    sigaction(SIGPIPE, &defaults, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    const int nullFd = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (nullFd < 0)
+        _exit(127);
+    dup2(nullFd, STDIN_FILENO);
+    dup2(outFd >= 0 ? outFd : nullFd, STDOUT_FILENO);
+    if (errFd != STDERR_FILENO)
+        dup2(errFd >= 0 ? errFd : nullFd, STDERR_FILENO);
+    execve(argv[0], argv, envp);
+    const int error = errno;
+    [[maybe_unused]] auto written = write(reportFd, &error, sizeof error);
+    _exit(127);
+}
+
+} // namespace
+
+void installStopSignals()
+{
+    if (g_signalPipe[0] < 0 && pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        g_signalPipe[0] = g_signalPipe[1] = -1;
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : kStopSignals)
+        sigaction(signal, &action, nullptr);
+    // A closed console must not kill the front mid-way.
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+int stopSignal()
+{
+    return g_signal;
+}
+
+ChildOutcome runChild(const ChildSpec &spec)
+{
+    ChildOutcome outcome;
+    if (g_signal)
+        return outcome; // stopped before it began
+    std::vector<std::string> words = spec.words;
+    std::vector<char *> argv;
+    for (auto &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment;
+    for (char **entry = environ; *entry; ++entry)
+        environment.emplace_back(*entry);
+    for (const auto &extra : spec.extraEnvironment)
+        environment.push_back(extra);
+    std::vector<char *> envp;
+    for (auto &entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    int out[2] = {-1, -1}, err[2] = {-1, -1};
+    if ((spec.onOutput && pipe2(out, O_CLOEXEC) != 0) ||
+        (spec.onError && pipe2(err, O_CLOEXEC) != 0)) {
+        outcome.startError = errno;
+        for (int fd : {out[0], out[1], err[0], err[1]})
+            if (fd >= 0)
+                close(fd);
+        return outcome;
+    }
+    // Closed by a successful exec; else it carries the reason the program did not start.
+    int report[2] = {-1, -1};
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        outcome.startError = errno;
+        for (int fd : {out[0], out[1], err[0], err[1]})
+            if (fd >= 0)
+                close(fd);
+        return outcome;
+    }
+    const int childErr = spec.onError ? err[1] : spec.keepStandardError ? STDERR_FILENO : -1;
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0)
+        becomeChild(parent, out[1], childErr, report[1], argv.data(), envp.data());
+    for (int fd : {out[1], err[1], report[1]})
+        if (fd >= 0)
+            close(fd);
+    int execError = 0;
+    if (pid >= 0) {
+        ssize_t got;
+        while ((got = read(report[0], &execError, sizeof execError)) < 0 && errno == EINTR) {
+        }
+        if (got != sizeof execError)
+            execError = 0;
+    } else {
+        execError = errno;
+    }
+    close(report[0]);
+    if (execError) {
+        outcome.startError = execError;
+        for (int fd : {out[0], err[0]})
+            if (fd >= 0)
+                close(fd);
+        if (pid > 0)
+            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        return outcome;
+    }
+    outcome.started = true;
+
+    using Clock = std::chrono::steady_clock;
+    const auto started = Clock::now();
+    std::optional<Clock::time_point> killAt;
+    if (spec.timeLimit)
+        killAt = started + *spec.timeLimit;
+    bool forwarded = false, killed = false;
+    auto check = [&] {
+        if (g_signal && !forwarded) {
+            kill(pid, g_signal);
+            forwarded = true;
+            const auto grace = Clock::now() + kGraceAfterSignal;
+            killAt = killAt ? std::min(*killAt, grace) : grace;
+        }
+        if (killAt && !killed && Clock::now() >= *killAt) {
+            if (!forwarded)
+                outcome.timedOut = true;
+            kill(pid, SIGKILL);
+            killed = true;
+        }
+    };
+    check(); // a signal that came while the child was being started
+
+    pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {g_signalPipe[0], POLLIN, 0}};
+    char buffer[16384];
+    bool exited = false;
+    int status = 0;
+    while (!exited) {
+        int timeout = -1;
+        if (killAt && !killed) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(*killAt - Clock::now());
+            timeout = static_cast<int>(std::max<long long>(0, left.count()));
+        }
+        // With both pipes closed (or none), the end of the child is awaited in short steps.
+        if (fds[0].fd < 0 && fds[1].fd < 0)
+            timeout = timeout < 0 ? 50 : std::min(timeout, 50);
+        const int ready = poll(fds, 3, timeout);
+        if (ready < 0 && errno != EINTR)
+            break;
+        if (ready > 0 && (fds[2].revents & POLLIN))
+            while (read(g_signalPipe[0], buffer, sizeof buffer) > 0) {
+            }
+        check();
+        for (int i = 0; i < 2 && ready > 0; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                continue;
+            }
+            (i == 0 ? spec.onOutput : spec.onError)(buffer, static_cast<std::size_t>(got));
+        }
+        if (fds[0].fd < 0 && fds[1].fd < 0) {
+            const pid_t done = waitpid(pid, &status, WNOHANG);
+            exited = done == pid || (done < 0 && errno != EINTR);
+        }
+    }
+    for (int fd : {fds[0].fd, fds[1].fd})
+        if (fd >= 0)
+            close(fd);
+    if (!exited)
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    if (WIFEXITED(status))
+        outcome.exitStatus = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        outcome.signal = WTERMSIG(status);
+    return outcome;
+}
+
+} // namespace vexo

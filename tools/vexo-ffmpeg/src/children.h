@@ -1,0 +1,44 @@
+// The front's child processes (ffmpeg, ffprobe): started so that they die with the front, and
+// given every stop signal that reaches the front.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vexo {
+
+// Catches SIGINT, SIGTERM and SIGHUP from here on; the first one is kept and handed on to every
+// child. Call it first thing, before any child is started.
+void installStopSignals();
+
+// The stop signal that has come, or 0.
+int stopSignal();
+
+struct ChildSpec
+{
+    std::vector<std::string> words; // the program's path, then its arguments
+    std::vector<std::string> extraEnvironment;
+    bool keepStandardError = false; // else it goes to /dev/null unless onError takes it
+    std::function<void(const char *, std::size_t)> onOutput;
+    std::function<void(const char *, std::size_t)> onError;
+    // Killed once this has passed (a probe of a FIFO or a stalled network source never ends).
+    std::optional<std::chrono::milliseconds> timeLimit;
+};
+
+struct ChildOutcome
+{
+    bool started = false;
+    int startError = 0; // errno when it could not be started
+    int exitStatus = -1;
+    int signal = 0; // the signal that ended it
+    bool timedOut = false;
+};
+
+// Runs the child to its end, relaying its output; a stop signal is passed on, and a child that
+// then keeps running is killed after a grace time.
+ChildOutcome runChild(const ChildSpec &spec);
+
+} // namespace vexo
