@@ -1,5 +1,6 @@
 // Feeds every file given on the command line (or found in the folders given) to the fuzz
-// entry point, so that inputs the fuzzer once broke on are checked in every build.
+// entry point, so that the corpus and the inputs the fuzzer once broke on are checked in every
+// build. Replaying nothing is a failure: a moved or emptied folder must not pass unseen.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -18,8 +19,10 @@ int main(int argc, char **argv)
             for (const auto &entry : std::filesystem::directory_iterator(argv[i]))
                 if (entry.is_regular_file() && entry.path().filename() != "README.md")
                     files.push_back(entry.path());
-        } else {
+        } else if (std::filesystem::is_regular_file(argv[i])) {
             files.emplace_back(argv[i]);
+        } else {
+            std::fprintf(stderr, "no such file or folder: %s\n", argv[i]);
         }
         for (const auto &file : files) {
             std::ifstream stream(file, std::ios::binary);
@@ -29,5 +32,5 @@ int main(int argc, char **argv)
         }
     }
     std::printf("replayed %d inputs\n", count);
-    return 0;
+    return count > 0 ? 0 : 1;
 }

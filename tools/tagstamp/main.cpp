@@ -1,6 +1,7 @@
 // tagstamp: rewrites an FLV file with a complete onMetaData tag first. The output is always
 // written to a temporary file beside it and renamed over it, so no file is left half-written.
 #include "flv_file.h"
+#include "pending_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,14 +26,9 @@ constexpr const char *usageText =
     "Writes OUT.flv as IN.flv with a complete onMetaData tag.\n"
     "IN and OUT may be the same file, which is then rewritten safely.\n";
 
-// The temporary file to remove if a signal ends the run; written before it is created.
-char g_tempPath[PATH_MAX + 64];
-volatile sig_atomic_t g_tempActive = 0;
-
 void onSignal(int sig)
 {
-    if (g_tempActive)
-        unlink(g_tempPath);
+    tagstamp::PendingFile::removeOnSignal();
     signal(sig, SIG_DFL);
     raise(sig);
 }
@@ -169,12 +165,6 @@ std::string dirName(const std::string &path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string baseName(const std::string &path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Where the new file goes: through a symbolic link to the file it names.
 std::string targetPath(const std::string &out, struct stat &existing, bool &exists)
 {
@@ -231,23 +221,9 @@ void run(const std::string &in, const std::string &out)
     }
 
     const std::string dir = dirName(target);
-    const std::string temp = dir + "/." + baseName(target) + ".tagstamp-XXXXXX";
-    if (temp.size() >= sizeof g_tempPath)
-        throw FlvError(out + ": path too long");
-    std::memcpy(g_tempPath, temp.c_str(), temp.size() + 1);
-    // Signals are held while the name is created so that a handler never misses the file.
-    sigset_t all, previous;
-    sigfillset(&all);
-    sigprocmask(SIG_BLOCK, &all, &previous);
-    Fd output(mkostemp(g_tempPath, O_CLOEXEC));
-    const int mkErrno = errno;
-    if (output.get() >= 0)
-        g_tempActive = 1;
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
-    if (output.get() < 0) {
-        errno = mkErrno;
-        fail(out + ": cannot create a temporary file in " + dir);
-    }
+    tagstamp::PendingFile pending;
+    pending.create(dir, mode);
+    Fd output(pending.fd());
     try {
         // Keep the owner of a file we replace where we may; ownership is not worth failing for.
         if (outExists && fchown(output.get(), outStat.st_uid, outStat.st_gid) != 0) {
@@ -279,14 +255,11 @@ void run(const std::string &in, const std::string &out)
         }
         if (fsync(output.get()) != 0)
             fail(out);
-        if (close(output.release()) != 0)
-            fail(out);
-        if (rename(g_tempPath, target.c_str()) != 0)
-            fail(out);
-        g_tempActive = 0;
+        output.release(); // closed by the commit
+        pending.commit(target);
     } catch (...) {
-        unlink(g_tempPath);
-        g_tempActive = 0;
+        output.release();
+        pending.abandon();
         throw;
     }
     // Make the rename itself durable; the data is already safe, so a failure here is ignored.

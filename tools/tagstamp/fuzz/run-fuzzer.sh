@@ -33,7 +33,7 @@ seed h264_444 -f lavfi -i testsrc2=size=18x18:rate=10 -c:v libx264 -profile:v hi
     -pix_fmt yuv444p -x264-params interlaced=1
 seed screen -f lavfi -i testsrc2=size=16x16:rate=5 -c:v flashsv
 seed audio -f lavfi -i sine=sample_rate=11025 -c:a libmp3lame -b:a 8k
-cp -n "$regressions"/* "$out/seeds/" 2>/dev/null || true
+cp -n "$regressions"/* "$root/tests/tagstamp/corpus"/* "$out/seeds/" 2>/dev/null || true
 rm -f "$out/seeds/README.md"
 
 status=0
