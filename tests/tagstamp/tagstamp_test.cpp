@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <map>
 #include <sstream>
 #include <string>
@@ -522,6 +523,121 @@ TEST(Tagstamp, failuresLeaveTheInputUnchanged)
         EXPECT_TRUE(leftovers(dir).empty());
         EXPECT_FALSE(fs::exists(dir / "missing"));
     }
+}
+
+// Names of 239 bytes and more once pushed the temporary name past NAME_MAX.
+TEST(Tagstamp, longNamesAreStampedInPlace)
+{
+    const fs::path clip = makeClip(clips.front());
+    for (const std::size_t length : {200u, 239u, 250u, 255u}) {
+        SCOPED_TRACE(length);
+        const fs::path dir = g_dir / ("long" + std::to_string(length));
+        fs::create_directories(dir);
+        const fs::path file = dir / (std::string(length - 4, 'n') + ".flv");
+        fs::copy_file(clip, file);
+        const RunResult result = tagstamp(file, file);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(walker::walk(walker::readFile(file)).metadataTags, 1);
+        EXPECT_TRUE(leftovers(dir).empty());
+    }
+}
+
+// The process id of a process that has ended.
+pid_t deadProcess()
+{
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(0);
+    waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+// Killed outright while it writes, tagstamp leaves no file: the new data has no name yet.
+TEST(Tagstamp, killedWhileWritingLeavesNoTemporaryFile)
+{
+    const FlvFile small = walker::walk(walker::readFile(makeClip(clips.front())));
+    // About 30 MB of the clip's tags over and over: long enough to be caught in the middle.
+    std::vector<uint8_t> big = {'F', 'L', 'V', 1, 5, 0, 0, 0, 9, 0, 0, 0, 0};
+    big.reserve((30u << 20) + (1u << 20));
+    uint32_t shift = 0, last = 0;
+    while (big.size() < (30u << 20)) {
+        for (const walker::Tag &tag : small.tags) {
+            if (tag.type == 18)
+                continue;
+            const std::size_t at = big.size();
+            big.insert(big.end(), tag.bytes.begin(), tag.bytes.end());
+            last = tag.timeMs + shift;
+            big[at + 4] = static_cast<uint8_t>(last >> 16);
+            big[at + 5] = static_cast<uint8_t>(last >> 8);
+            big[at + 6] = static_cast<uint8_t>(last);
+            big[at + 7] = static_cast<uint8_t>(last >> 24);
+            const auto size = static_cast<uint32_t>(tag.bytes.size());
+            const uint8_t previous[4] = {static_cast<uint8_t>(size >> 24),
+                                         static_cast<uint8_t>(size >> 16),
+                                         static_cast<uint8_t>(size >> 8),
+                                         static_cast<uint8_t>(size)};
+            big.insert(big.end(), previous, previous + 4);
+        }
+        shift = last + 40;
+    }
+    const fs::path dir = g_dir / "killed";
+    fs::create_directories(dir);
+    const fs::path file = dir / "big.flv";
+    writeBytes(file, big);
+    const std::vector<uint8_t> &before = big;
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execl(tagstampExe.c_str(), tagstampExe.c_str(), file.c_str(), file.c_str(), nullptr);
+        _exit(127);
+    }
+    // Wait until it has its output open, then kill it.
+    bool caught = false;
+    const fs::path fds = "/proc/" + std::to_string(pid) + "/fd";
+    for (int step = 0; step < 200000 && !caught; ++step) {
+        std::error_code error;
+        for (const auto &entry : fs::directory_iterator(fds, error)) {
+            const std::string target = fs::read_symlink(entry.path(), error).string();
+            if (target.rfind(dir.string() + "/", 0) == 0 && target != file.string()) {
+                kill(pid, SIGKILL);
+                caught = true;
+                break;
+            }
+        }
+        if (error && !caught)
+            break; // it has ended
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!caught)
+        GTEST_SKIP() << "tagstamp finished before it could be caught writing";
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_TRUE(leftovers(dir).empty());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    EXPECT_EQ(walker::readFile(file), before);
+}
+
+// A temporary file named after a process that is gone is removed by the next run in that
+// folder; one of a live process is not touched.
+TEST(Tagstamp, removesOnlyTheLeftoversOfEndedRuns)
+{
+    const fs::path dir = g_dir / "leftovers";
+    fs::create_directories(dir);
+    const fs::path file = dir / "clip.flv";
+    fs::copy_file(makeClip(clips.front()), file);
+    const fs::path dead = dir / (".tagstamp-" + std::to_string(deadProcess()) + "-a1B2c3");
+    const fs::path live = dir / (".tagstamp-" + std::to_string(getpid()) + "-a1B2c3");
+    const fs::path other = dir / (".tagstamp-" + std::to_string(deadProcess()) + "-notours");
+    for (const auto &path : {dead, live, other})
+        writeBytes(path, {1, 2, 3});
+    const RunResult result = tagstamp(file, file);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(live));
+    EXPECT_TRUE(fs::exists(other));
 }
 
 TEST(Tagstamp, usage)
