@@ -1,281 +1,16 @@
 // The built engine front run as a child process on clips made by the real ffmpeg: conversions
 // checked with ffprobe, the overwrite question, nothing lost on failure or signals, a missing
 // ffmpeg, awkward file names, progress lines and the help text.
-#include <cerrno>
-#include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <gtest/gtest.h>
-#include <map>
-#include <poll.h>
-#include <spawn.h>
-#include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vexo/engine_progress.h>
+#include "front_support.h"
 
-extern char **environ;
+#include <gtest/gtest.h>
+#include <vexo/engine_progress.h>
 
 namespace {
 
-namespace fs = std::filesystem;
-using Words = std::vector<std::string>;
+using namespace front_test;
 
-const std::string kFront = VEXO_FFMPEG_FRONT;
 const std::string kUsageItem = VEXO_ITEM_FFMPEGTXT;
-
-struct ChildResult
-{
-    int status = -1; // exit status, or 128 + signal
-    std::string out;
-    std::string err;
-};
-
-struct RunSetup
-{
-    std::string input = {};   // fed to standard input, which is then closed
-    Words environment = {};   // "NAME=value" sets, "NAME" removes
-    std::string folder = {};  // working folder
-    int signalOnProgress = 0; // sent once the first progress line has come
-};
-
-ChildResult runProcess(const Words &words, const RunSetup &setup = {})
-{
-    std::map<std::string, std::string> env;
-    for (char **entry = environ; *entry; ++entry) {
-        const std::string text = *entry;
-        const auto equals = text.find('=');
-        env[text.substr(0, equals)] = equals == std::string::npos ? "" : text.substr(equals + 1);
-    }
-    for (const auto &change : setup.environment) {
-        const auto equals = change.find('=');
-        if (equals == std::string::npos)
-            env.erase(change);
-        else
-            env[change.substr(0, equals)] = change.substr(equals + 1);
-    }
-    std::vector<std::string> envText;
-    for (const auto &[name, value] : env)
-        envText.push_back(name + "=" + value);
-    std::vector<char *> envp, argv;
-    for (auto &text : envText)
-        envp.push_back(text.data());
-    envp.push_back(nullptr);
-    Words args = words;
-    for (auto &word : args)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    int in[2], out[2], err[2];
-    if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC))
-        return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    if (!setup.folder.empty())
-        posix_spawn_file_actions_addchdir_np(&actions, setup.folder.c_str());
-    pid_t pid = -1;
-    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(in[0]);
-    close(out[1]);
-    close(err[1]);
-    ChildResult run;
-    if (failed) {
-        close(in[1]);
-        close(out[0]);
-        close(err[0]);
-        run.err = std::strerror(failed);
-        return run;
-    }
-    signal(SIGPIPE, SIG_IGN);
-    if (!setup.input.empty()) [[maybe_unused]]
-        auto written = write(in[1], setup.input.data(), setup.input.size());
-    close(in[1]);
-
-    bool signalled = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    char buffer[8192];
-    while (fds[0].fd >= 0 || fds[1].fd >= 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            ADD_FAILURE() << "child did not end: " << words[0];
-            break;
-        }
-        if (poll(fds, 2, 1000) < 0 && errno != EINTR)
-            break;
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || !fds[i].revents)
-                continue;
-            const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
-            if (got <= 0) {
-                close(fds[i].fd);
-                fds[i].fd = -1;
-                continue;
-            }
-            (i == 0 ? run.out : run.err).append(buffer, static_cast<std::size_t>(got));
-        }
-        if (setup.signalOnProgress && !signalled &&
-            run.out.find("progress percent") != std::string::npos) {
-            kill(pid, setup.signalOnProgress);
-            signalled = true;
-        }
-    }
-    for (int fd : {fds[0].fd, fds[1].fd})
-        if (fd >= 0)
-            close(fd);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return run;
-}
-
-ChildResult runFront(const Words &args, const RunSetup &setup = {})
-{
-    Words words = {kFront};
-    words.insert(words.end(), args.begin(), args.end());
-    return runProcess(words, setup);
-}
-
-Words split(const std::string &text)
-{
-    Words words;
-    std::istringstream stream(text);
-    for (std::string word; stream >> word;)
-        words.push_back(word);
-    return words;
-}
-
-// "v.width", "a.sample_rate", "format.duration"... of the first video and audio streams.
-std::map<std::string, std::string> probe(const std::string &file)
-{
-    const ChildResult run = runProcess(
-        {"/usr/bin/ffprobe", "-v", "error", "-show_entries",
-         "stream=codec_type,codec_name,width,height,r_frame_rate,sample_rate,channels,bit_rate,"
-         "sample_aspect_ratio:format=duration",
-         "-of", "flat", file});
-    std::map<std::string, std::string> raw, result;
-    std::istringstream lines(run.out);
-    for (std::string line; std::getline(lines, line);) {
-        const auto equals = line.find('=');
-        if (equals == std::string::npos)
-            continue;
-        std::string value = line.substr(equals + 1);
-        if (value.size() >= 2 && value.front() == '"')
-            value = value.substr(1, value.size() - 2);
-        raw[line.substr(0, equals)] = value;
-    }
-    for (const auto &[key, value] : raw) {
-        if (key.rfind("format.", 0) == 0) {
-            result[key] = value;
-            continue;
-        }
-        // streams.stream.N.key
-        const auto dot = key.find('.', 15);
-        if (key.rfind("streams.stream.", 0) != 0 || dot == std::string::npos)
-            continue;
-        const std::string type = raw[key.substr(0, dot) + ".codec_type"];
-        const std::string prefix = type == "video" ? "v." : type == "audio" ? "a." : "";
-        if (!prefix.empty() && !result.count(prefix + key.substr(dot + 1)))
-            result[prefix + key.substr(dot + 1)] = value;
-    }
-    return result;
-}
-
-std::string readFile(const fs::path &path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-void writeFile(const fs::path &path, const std::string &content)
-{
-    std::ofstream(path, std::ios::binary) << content;
-}
-
-// Every name in the folder that starts with a dot: leftovers of the front.
-Words hiddenFiles(const fs::path &folder)
-{
-    Words names;
-    for (const auto &entry : fs::directory_iterator(folder))
-        if (entry.path().filename().string()[0] == '.')
-            names.push_back(entry.path().filename().string());
-    return names;
-}
-
-class FrontTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "engine_front_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    // A 2 s 320x240 clip at 25 frames/s with stereo sound.
-    std::string clip()
-    {
-        const std::string path = (m_dir / "clip.avi").string();
-        if (!fs::exists(path)) {
-            const ChildResult run = runProcess({"/usr/bin/ffmpeg",
-                                                "-v",
-                                                "error",
-                                                "-f",
-                                                "lavfi",
-                                                "-i",
-                                                "testsrc2=s=320x240:r=25:d=2",
-                                                "-f",
-                                                "lavfi",
-                                                "-i",
-                                                "sine=f=440:r=44100:d=2",
-                                                "-ac",
-                                                "2",
-                                                "-c:v",
-                                                "mpeg4",
-                                                "-q:v",
-                                                "5",
-                                                "-c:a",
-                                                "pcm_s16le",
-                                                path});
-            EXPECT_EQ(run.status, 0) << run.err;
-        }
-        return path;
-    }
-
-    // One second of six-channel sound.
-    std::string sixChannels()
-    {
-        const std::string path = (m_dir / "six.wav").string();
-        const ChildResult run =
-            runProcess({"/usr/bin/ffmpeg", "-v", "error", "-f", "lavfi", "-i", "sine=r=44100:d=1",
-                        "-af", "pan=5.1|c0=c0|c1=c0|c2=c0|c3=c0|c4=c0|c5=c0", path});
-        EXPECT_EQ(run.status, 0) << run.err;
-        return path;
-    }
-
-    // A 1 s clip of 425x355, a size today's video encoders refuse.
-    std::string oddSized()
-    {
-        const std::string path = (m_dir / "odd.mkv").string();
-        const ChildResult run =
-            runProcess({"/usr/bin/ffmpeg", "-v", "error", "-f", "lavfi", "-i",
-                        "testsrc=s=425x355:r=10:d=1", "-pix_fmt", "yuv444p", "-c:v", "ffv1", path});
-        EXPECT_EQ(run.status, 0) << run.err;
-        return path;
-    }
-
-    fs::path m_dir;
-};
 
 struct Conversion
 {
@@ -323,14 +58,14 @@ const Conversion kConversions[] = {
     {"PresetOddSizeWmv", "-s 425x355 -r 30 -b 600 -hq -deinterlace -vcodec wmv2 -ab 128 -ar 44100 -ac 2",
      "out.wmv", {{"v.codec_name", "wmv2"}, {"v.width", "424"}, {"v.height", "354"}}, "odd side"},
     {"Mpeg1AtTwelveAndAHalf", "-s 320x240 -r 12.5 -b 250 -vcodec mpeg1video -ab 64 -ar 44100 -ac 1",
-     "out.mpg", {{"v.codec_name", "mpeg1video"}, {"v.r_frame_rate", "25/1"}}, "12.5 frames/s"},
+     "out.mpg", {{"v.codec_name", "mpeg1video"}, {"v.coded_rate", "25"}}, "12.5 frames/s"},
     {"Mp2TooRichFor22050", "-vn -ab 192 -ar 22050 -ac 1", "out.mp2",
      {{"a.codec_name", "mp2"}, {"a.bit_rate", "160000"}}, "using 160 kbit/s"},
     {"OddInputSizeAtOriginalSize", "-b 250 -vcodec wmv2", "out.wmv",
      {{"v.codec_name", "wmv2"}, {"v.width", "424"}, {"v.height", "354"}}, "has an odd side",
      false, true},
     {"Mpeg1AtTheInputsRate", "-b 250", "out.mpg",
-     {{"v.codec_name", "mpeg1video"}, {"v.r_frame_rate", "30/1"}}, "cannot have 10/1", false, true},
+     {{"v.codec_name", "mpeg1video"}, {"v.coded_rate", "30"}}, "cannot have 10/1", false, true},
     {"WmvSixChannelsMixedDown", "-vn -ab 128 -ar 44100", "out.wmv",
      {{"a.codec_name", "wmav2"}, {"a.channels", "2"}}, "at most 2 channels", true},
     {"EmptyStartOffset", "-s 160x120 -ss -t 1", "out.flv", {{"v.width", "160"}}, "-ss has no value"},

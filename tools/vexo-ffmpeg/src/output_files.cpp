@@ -169,6 +169,7 @@ std::string rewriteInPlace(OutputFile &output)
     if (to < 0) {
         const int error = errno;
         close(from);
+        discardOutput(output);
         return "vexo-ffmpeg: cannot write " + quoted(output.given) + ": " + std::strerror(error);
     }
     struct stat now;
@@ -176,6 +177,7 @@ std::string rewriteInPlace(OutputFile &output)
         now.st_dev != output.old.st_dev) {
         close(from);
         close(to);
+        discardOutput(output);
         return "vexo-ffmpeg: " + quoted(output.given) + " was changed during the conversion; "
                                                         "it is not replaced";
     }
@@ -184,6 +186,7 @@ std::string rewriteInPlace(OutputFile &output)
         const int error = errno;
         close(from);
         close(to);
+        discardOutput(output);
         return "vexo-ffmpeg: cannot make room to rewrite " + quoted(output.given) + ": " +
                std::strerror(error);
     }
