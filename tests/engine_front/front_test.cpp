@@ -77,12 +77,30 @@ void PrintTo(const Conversion &row, std::ostream *out)
     *out << row.name;
 }
 
-class Converts : public FrontTest, public testing::WithParamInterface<Conversion>
+// The ffmpeg the front runs: the system's, and the static 4.1 build that the test set-up puts
+// into the build folder (tests/engine_front/install-ffmpeg-4.sh), which lacks -fps_mode.
+struct Engine
+{
+    const char *name;
+    const char *path; // empty: the one on PATH
+};
+
+const Engine kEngines41[] = {{"System", ""}, {"Ffmpeg41", VEXO_FFMPEG_41}};
+
+class Converts : public FrontTest,
+                 public testing::WithParamInterface<std::tuple<Conversion, Engine>>
 {};
 
 TEST_P(Converts, toWhatFfprobeSees)
 {
-    const auto &row = GetParam();
+    const auto &[row, engine] = GetParam();
+    RunSetup setup;
+    if (*engine.path) {
+        if (!fs::exists(engine.path))
+            GTEST_SKIP() << engine.path << " is missing; tests/engine_front/install-ffmpeg-4.sh "
+                         << "BUILD_DIR puts it there";
+        setup.environment = {std::string("VEXO_FFMPEG=") + engine.path};
+    }
     const std::string input = row.sixChannelInput ? sixChannels()
                               : row.oddSizeInput  ? oddSized()
                                                   : clip();
@@ -91,7 +109,7 @@ TEST_P(Converts, toWhatFfprobeSees)
     for (const auto &word : split(row.options))
         args.push_back(word);
     args.push_back(output);
-    const ChildResult run = runFront(args);
+    const ChildResult run = runFront(args, setup);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
     const auto found = probe(output);
@@ -104,8 +122,13 @@ TEST_P(Converts, toWhatFfprobeSees)
     EXPECT_EQ(hiddenFiles(m_dir), Words{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Converts, testing::ValuesIn(kConversions),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Converts,
+                         testing::Combine(testing::ValuesIn(kConversions),
+                                          testing::ValuesIn(kEngines41)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    std::get<1>(info.param).name;
+                         });
 
 TEST_F(FrontTest, cropsAndPadsGiveTheEncodedSizeAndColouredBands)
 {
@@ -153,16 +176,26 @@ void PrintTo(const ProgressCase &row, std::ostream *out)
     *out << row.name;
 }
 
-class ReportsProgress : public FrontTest, public testing::WithParamInterface<ProgressCase>
+class ReportsProgress : public FrontTest,
+                        public testing::WithParamInterface<std::tuple<ProgressCase, Engine>>
 {};
 
+// ffmpeg before 4.2 names the time out_time_ms (in microseconds all the same).
 TEST_P(ReportsProgress, onStandardOutputEndingWithProgressEnd)
 {
+    const auto &[row, engine] = GetParam();
+    RunSetup setup;
+    if (*engine.path) {
+        if (!fs::exists(engine.path))
+            GTEST_SKIP() << engine.path << " is missing; tests/engine_front/install-ffmpeg-4.sh "
+                         << "BUILD_DIR puts it there";
+        setup.environment = {std::string("VEXO_FFMPEG=") + engine.path};
+    }
     Words args = {"-i", clip()};
-    for (const auto &word : split(GetParam().options))
+    for (const auto &word : split(row.options))
         args.push_back(word);
     args.push_back((m_dir / "p.flv").string());
-    const ChildResult run = runFront(args);
+    const ChildResult run = runFront(args, setup);
     ASSERT_EQ(run.status, 0) << run.err;
     std::istringstream lines(run.out);
     std::vector<vexo::EngineProgress> updates;
@@ -176,14 +209,70 @@ TEST_P(ReportsProgress, onStandardOutputEndingWithProgressEnd)
     const auto &last = updates[updates.size() - 2];
     EXPECT_FALSE(last.end);
     ASSERT_TRUE(last.duration && last.percent && last.time) << run.out;
-    EXPECT_DOUBLE_EQ(*last.duration, GetParam().duration);
+    EXPECT_DOUBLE_EQ(*last.duration, row.duration);
     EXPECT_NEAR(*last.percent, 100.0, 5.0);
     // ffmpeg's own messages stay on standard error.
     EXPECT_NE(run.err.find("Duration:"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ReportsProgress, testing::ValuesIn(kProgress),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ReportsProgress,
+                         testing::Combine(testing::ValuesIn(kProgress),
+                                          testing::ValuesIn(kEngines41)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    std::get<1>(info.param).name;
+                         });
+
+// A stand-in for an ffmpeg: a script that notes each call and then runs the given program
+// (or, without one, only tells the version given).
+std::string fakeEngine(const fs::path &folder, const std::string &versionBanner,
+                       const std::string &runs)
+{
+    fs::create_directories(folder);
+    const fs::path path = folder / "ffmpeg";
+    std::string script = "#!/bin/sh\necho \"$*\" >> '" + (folder / "calls").string() + "'\n";
+    if (!versionBanner.empty())
+        script += "printf '" + versionBanner + "'\nexit 0\n";
+    else
+        script += "exec " + runs + " \"$@\"\n";
+    writeFile(path, script);
+    fs::permissions(path, fs::perms(0755));
+    return path.string();
+}
+
+TEST_F(FrontTest, tooOldFfmpegIsNamedAndNothingRuns)
+{
+    const std::string engine =
+        fakeEngine(m_dir / "old", "ffmpeg version 3.4.8 Copyright\\nlibavutil      55. 78.100 / "
+                                  "55. 78.100\\n",
+                   "");
+    const fs::path output = m_dir / "out.flv";
+    const ChildResult run = runFront({"-i", clip(), "-r", "25", output.string()},
+                                     {.environment = {"VEXO_FFMPEG=" + engine}});
+    EXPECT_EQ(run.status, 127) << run.err;
+    EXPECT_NE(run.err.find("(" + engine + ", version 3.4.8) is too old"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("4.0 or newer"), std::string::npos) << run.err;
+    EXPECT_EQ(readFile(m_dir / "old" / "calls"), "-hide_banner -version\n");
+    EXPECT_FALSE(fs::exists(output));
+}
+
+// The version costs one extra process for each ffmpeg program, not one for each conversion.
+TEST_F(FrontTest, versionIsAskedOnceForEachFfmpeg)
+{
+    const std::string engine = fakeEngine(m_dir / "logged", "", "/usr/bin/ffmpeg");
+    for (const char *name : {"a.flv", "b.flv"}) {
+        const ChildResult run = runFront({"-i", clip(), "-t", "0.2", (m_dir / name).string()},
+                                         {.environment = {"VEXO_FFMPEG=" + engine}});
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+    const std::string calls = readFile(m_dir / "logged" / "calls");
+    std::size_t versions = 0;
+    for (std::size_t at = calls.find("-version"); at != std::string::npos;
+         at = calls.find("-version", at + 1))
+        ++versions;
+    EXPECT_EQ(versions, 1u) << calls;
+}
 
 struct OverwriteCase
 {

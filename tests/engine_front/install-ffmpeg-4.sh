@@ -14,8 +14,9 @@ trap 'rm -rf "$work"' EXIT
 npm install --prefix "$work" --no-save --no-audit --no-fund --ignore-scripts \
     @ffmpeg-installer/linux-x64@4.1.0 >&2
 binary="$work/node_modules/@ffmpeg-installer/linux-x64/ffmpeg"
-"$binary" -version | head -n 1 | grep -q '^ffmpeg version 4\.1' ||
-    { echo "install-ffmpeg-4.sh: the package holds no ffmpeg 4.1" >&2; exit 1; }
+# A build from the 4.1 development line: it names no release, but its libavutil is 56.
+"$binary" -version | grep -q '^libavutil *56\.' ||
+    { echo "install-ffmpeg-4.sh: the package holds no ffmpeg 4" >&2; exit 1; }
 mkdir -p "$target"
 cp "$binary" "$target/ffmpeg.part"
 chmod 0755 "$target/ffmpeg.part"
