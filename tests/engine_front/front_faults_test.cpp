@@ -86,8 +86,8 @@ TEST_F(FrontTest, classicMultiOutputStillWritesEachFile)
 {
     const fs::path first = m_dir / "first.mp3";
     const fs::path second = m_dir / "second.flv";
-    const ChildResult run = runFront({"-i", clip(), "-t", "0.5", "-vn", "-ab", "64",
-                                      first.string(), "-s", "160x120", second.string()});
+    const ChildResult run = runFront({"-i", clip(), "-t", "0.5", "-vn", "-ab", "64", first.string(),
+                                      "-s", "160x120", second.string()});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto audio = probe(first.string());
     EXPECT_EQ(audio.at("a.codec_name"), "mp3");
@@ -107,8 +107,7 @@ TEST_F(FrontTest, readOnlyOutputIsRefusedEvenWhenToldYes)
     const ChildResult run =
         runFront({"-i", clip(), "-t", "0.5", output.string()}, {.input = "y\n"});
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_NE(run.err.find("'" + output.string() + "' is read-only"), std::string::npos)
-        << run.err;
+    EXPECT_NE(run.err.find("'" + output.string() + "' is read-only"), std::string::npos) << run.err;
     EXPECT_EQ(readFile(output), kPrecious);
     EXPECT_EQ(fs::status(output).permissions(), fs::perms(0444));
     EXPECT_EQ(hiddenFiles(m_dir), Words{});
@@ -194,6 +193,31 @@ TEST_F(FrontTest, stopSignalWhileProbingAFifoLeavesNoProcess)
     EXPECT_EQ(hiddenFiles(m_dir), Words{});
 }
 
+// A FIFO whose writer never writes holds ffprobe for ever: the front gives up the probe after
+// its time limit and goes on (here to ffmpeg, which waits on the FIFO in turn until stopped).
+TEST_F(FrontTest, probeOfAStalledInputHasATimeLimit)
+{
+    const fs::path fifo = m_dir / "in.avi";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Started front = startFront({"-i", fifo.string(), "-b", "250", (m_dir / "out.mpg").string()});
+    ASSERT_GT(front.pid, 0);
+    const int writer = open(fifo.c_str(), O_WRONLY); // waits for the probe to open it
+    ASSERT_GE(writer, 0);
+    const pid_t probe = waitForChild(front.pid, "ffprobe", "-show_entries", 5s);
+    ASSERT_GT(probe, 0);
+    EXPECT_TRUE(waitUntilGone(probe, 25s)) << "the probe was not stopped";
+    const pid_t engine = waitForChild(front.pid, "ffmpeg", "-progress", 10s);
+    EXPECT_GT(engine, 0) << "the front did not go on after the probe";
+    kill(front.pid, SIGTERM);
+    EXPECT_EQ(front.wait(10s), 255);
+    close(writer);
+    close(front.input);
+    if (engine > 0) {
+        EXPECT_TRUE(waitUntilGone(engine, 2s));
+    }
+    EXPECT_EQ(hiddenFiles(m_dir), Words{});
+}
+
 // Killed outright, the front cannot pass anything on: ffmpeg must end by itself, and the next
 // run in the folder removes what the killed one left.
 TEST_F(FrontTest, killedFrontTakesFfmpegWithItAndItsLeftoversGoNextRun)
@@ -249,9 +273,9 @@ private:
     bool m_mounted = false;
 };
 
-#define REQUIRE_MOUNTED(small)                                                                  \
-    if (!(small).mounted())                                                                     \
-    GTEST_SKIP() << "cannot mount a small tmpfs here (needs root with the right to mount); "     \
+#define REQUIRE_MOUNTED(small)                                                                     \
+    if (!(small).mounted())                                                                        \
+    GTEST_SKIP() << "cannot mount a small tmpfs here (needs root with the right to mount); "       \
                     "the full-disk case is not tried"
 
 TEST_F(FrontTest, fullFileSystemKeepsTheOldOutput)
@@ -284,9 +308,8 @@ TEST_F(FrontTest, fullFileSystemKeepsAHardLinkedOutput)
     const fs::path output = small.path() / "out.wav";
     writeFile(output, std::string(100 * 1024, 'x'));
     fs::create_hard_link(output, small.path() / "other.wav");
-    const ChildResult run =
-        runFront({"-i", sound, "-t", "7", "-ar", "44100", "-ac", "1", output.string()},
-                 {.input = "y\n"});
+    const ChildResult run = runFront(
+        {"-i", sound, "-t", "7", "-ar", "44100", "-ac", "1", output.string()}, {.input = "y\n"});
     EXPECT_NE(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("cannot make room"), std::string::npos) << run.err;
     EXPECT_TRUE(readFile(output) == std::string(100 * 1024, 'x')) << "the old output changed";

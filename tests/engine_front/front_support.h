@@ -3,6 +3,7 @@
 // ffprobe's view of a file.
 #pragma once
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -10,7 +11,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -165,8 +165,8 @@ inline std::string readFile(const fs::path &path)
 // r_frame_rate is only a guess, and ffmpeg 7 guesses the field rate (twice this) for MPEG-1.
 inline std::string mpegCodedRate(const std::string &file)
 {
-    static const char *const rates[] = {"",   "24000/1001", "24",         "25",
-                                        "30000/1001", "30", "50", "60000/1001", "60"};
+    static const char *const rates[] = {"",   "24000/1001", "24",         "25", "30000/1001",
+                                        "30", "50",         "60000/1001", "60"};
     const std::string bytes = readFile(file);
     const auto at = bytes.find(std::string("\0\0\1\xB3", 4));
     if (at == std::string::npos || at + 8 > bytes.size())
@@ -296,7 +296,6 @@ protected:
 
     fs::path m_dir;
 };
-
 
 // A front started in the background, its standard streams on /dev/null but for the input.
 struct Started

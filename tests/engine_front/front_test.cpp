@@ -243,8 +243,9 @@ std::string fakeEngine(const fs::path &folder, const std::string &versionBanner,
 TEST_F(FrontTest, tooOldFfmpegIsNamedAndNothingRuns)
 {
     const std::string engine =
-        fakeEngine(m_dir / "old", "ffmpeg version 3.4.8 Copyright\\nlibavutil      55. 78.100 / "
-                                  "55. 78.100\\n",
+        fakeEngine(m_dir / "old",
+                   "ffmpeg version 3.4.8 Copyright\\nlibavutil      55. 78.100 / "
+                   "55. 78.100\\n",
                    "");
     const fs::path output = m_dir / "out.flv";
     const ChildResult run = runFront({"-i", clip(), "-r", "25", output.string()},

@@ -292,9 +292,9 @@ TEST(EngineNames, localNamesCannotBeReadAsProtocolsOrOptions)
     vexo::Translation translation;
     translation.args = {"-b:v", "250k"};
     const Words expected = {
-        "-hide_banner", "-nostdin",     "-nostats", "-progress", "pipe:1",
-        "-threads",     "1",            "-i",       "file:-in.avi", "-b:v",
-        "250k",         "file:/d/.vexo-1-abcdef/out.flv"};
+        "-hide_banner", "-nostdin", "-nostats", "-progress",
+        "pipe:1",       "-threads", "1",        "-i",
+        "file:-in.avi", "-b:v",     "250k",     "file:/d/.vexo-1-abcdef/out.flv"};
     EXPECT_EQ(vexo::engineArguments(command, translation, "/d/.vexo-1-abcdef/out.flv"), expected);
 }
 
@@ -433,8 +433,8 @@ TEST(EngineVersions, everyRowTakesTheFormOfItsFfmpeg)
                 std::replace(expected.begin(), expected.end(), std::string("-fps_mode"),
                              std::string("-vsync"));
             differing += expected != row.expected;
-            const auto result = vexo::translateOptions(split(row.options), row.output, facts,
-                                                       version);
+            const auto result =
+                vexo::translateOptions(split(row.options), row.output, facts, version);
             EXPECT_EQ(result.args, expected) << row.name << " for ffmpeg " << name;
         }
     }

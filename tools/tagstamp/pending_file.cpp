@@ -66,8 +66,8 @@ void removeLeftovers(const std::string &folder)
         const pid_t owner = ownerOf(entry->d_name);
         struct stat info;
         if (owner && owner != getpid() && kill(owner, 0) != 0 && errno == ESRCH &&
-            fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(info.st_mode) && info.st_uid == geteuid())
+            fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+            info.st_uid == geteuid())
             gone.emplace_back(entry->d_name);
     }
     for (const auto &name : gone)

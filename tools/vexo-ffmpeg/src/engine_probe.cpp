@@ -145,11 +145,10 @@ EngineVersion readEngineVersion(const std::string &engine)
 
 InputFacts probeInput(const std::string &probe, const std::string &input)
 {
-    const std::string text = captured(
-        {probe, "-v", "error", "-show_entries",
-         "stream=codec_type,channels,width,height,r_frame_rate", "-of", "flat",
-         engineFileName(input)},
-        kProbeTimeLimit);
+    const std::string text = captured({probe, "-v", "error", "-show_entries",
+                                       "stream=codec_type,channels,width,height,r_frame_rate",
+                                       "-of", "flat", engineFileName(input)},
+                                      kProbeTimeLimit);
     // streams.stream.N.key=value, streams in the file's order.
     std::map<int, std::map<std::string, std::string>> streams;
     std::istringstream lines(text);

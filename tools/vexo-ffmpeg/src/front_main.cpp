@@ -351,8 +351,8 @@ int runFront(const std::vector<std::string> &args)
             continue;
         vexo::OutputFile output;
         // A further name is never replaced on a -y meant for the front's own output.
-        const auto ask = policy == vexo::OverwritePolicy::Never ? policy
-                                                                : vexo::OverwritePolicy::Ask;
+        const auto ask =
+            policy == vexo::OverwritePolicy::Never ? policy : vexo::OverwritePolicy::Ask;
         if (!admitOutput(word, ask, output))
             return kExitUsage;
         outputs.extra.push_back(std::move(output));

@@ -178,8 +178,9 @@ std::string rewriteInPlace(OutputFile &output)
         close(from);
         close(to);
         discardOutput(output);
-        return "vexo-ffmpeg: " + quoted(output.given) + " was changed during the conversion; "
-                                                        "it is not replaced";
+        return "vexo-ffmpeg: " + quoted(output.given) +
+               " was changed during the conversion; "
+               "it is not replaced";
     }
     if (fallocate(to, FALLOC_FL_KEEP_SIZE, 0, fresh.st_size) != 0 && errno != EOPNOTSUPP &&
         errno != ENOSYS) {
@@ -198,7 +199,8 @@ std::string rewriteInPlace(OutputFile &output)
     std::string error;
     off_t offset = 0;
     while (offset < fresh.st_size) {
-        const ssize_t sent = sendfile(to, from, &offset, static_cast<size_t>(fresh.st_size - offset));
+        const ssize_t sent =
+            sendfile(to, from, &offset, static_cast<size_t>(fresh.st_size - offset));
         if (sent < 0 && errno == EINTR)
             continue;
         if (sent <= 0) {
@@ -299,8 +301,7 @@ std::string placeOutput(OutputFile &output)
         rename(output.temporary.c_str(), output.target.c_str()) != 0) {
         const int error = errno;
         discardOutput(output);
-        return "vexo-ffmpeg: cannot replace " + quoted(output.given) + ": " +
-               std::strerror(error);
+        return "vexo-ffmpeg: cannot replace " + quoted(output.given) + ": " + std::strerror(error);
     }
     discardOutput(output);
     syncFolder(folderOf(output.target));

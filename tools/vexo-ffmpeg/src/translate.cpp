@@ -836,8 +836,7 @@ std::vector<std::string> engineArguments(const FrontCommand &command,
                                          const std::vector<std::string> &extraOutputs)
 {
     // ffmpeg must not read the console's input, and its progress goes to a pipe of ours.
-    std::vector<std::string> args = {"-hide_banner", "-nostdin", "-nostats", "-progress",
-                                     "pipe:1"};
+    std::vector<std::string> args = {"-hide_banner", "-nostdin", "-nostats", "-progress", "pipe:1"};
     for (const auto &word : command.beforeInput)
         if (word != "-y" && word != "-n")
             args.push_back(word);
