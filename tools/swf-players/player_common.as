@@ -18,6 +18,7 @@ failed = false;
 guessedFailure = false;
 waiting = true;   // buffering
 frames = 0;       // since the stream was asked for
+primeFrames = 0;
 duration = 0;
 keyTimes = null;
 keyPositions = null;
@@ -404,7 +405,11 @@ function refresh() {
 
 function tick() {
     frames = frames + 1;
-    if (!primed && !failed && (ns.time > 0 || video.width > 0)) {
+    // Playing with too few bytes shows nothing yet, so the first frame is
+    // taken as up once enough has arrived and a few more frames have passed.
+    if (!primed && !failed && ns.time > 0 && (ns.bytesLoaded >= ns.bytesTotal || ns.bytesLoaded > 65536))
+        primeFrames = primeFrames + 1;
+    if (!primed && primeFrames > 3) {
         primed = true;
         if (!playing) {
             ns.pause(true);
@@ -413,6 +418,7 @@ function tick() {
         applyVolume();
     }
     guessFailure();
+    // Without size metadata the decoded picture tells its size.
     if (videoW == 0 && video.width > 0 && video.height > 0) {
         videoW = video.width;
         videoH = video.height;
