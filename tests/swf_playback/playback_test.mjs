@@ -245,6 +245,9 @@ async function openPlayer(url, boxW, boxH, label) {
             await page.mouse.click(box.x + x, box.y + y);
         },
         async close() {
+            // The runtime's own warnings, each once, say what it did not like.
+            if (failures.some(f => f.startsWith(`${label}:`)))
+                console.log([...new Set(log)].slice(-15).join('\n'));
             await page.close();
         },
     };
@@ -353,8 +356,6 @@ async function playerScenario(player, url, boxW, boxH, label) {
                 `best source frame ${m.time.toFixed(2)} s, difference ${m.d.toFixed(1)}`);
         }
     } finally {
-        if (failures.some(f => f.startsWith(label)))
-            console.log([...new Set(p.log)].slice(-15).join('\n'));
         await p.close();
     }
 }

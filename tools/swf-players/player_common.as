@@ -407,9 +407,9 @@ function tick() {
     frames = frames + 1;
     // Playing with too few bytes shows nothing yet, so the first frame is
     // taken as up once enough has arrived and a few more frames have passed.
-    if (!primed && !failed && ns.time > 0 && (ns.bytesLoaded >= ns.bytesTotal || ns.bytesLoaded > 65536))
+    if (!primed && !failed && ns.time > 0.3 && (ns.bytesLoaded >= ns.bytesTotal || ns.bytesLoaded > 65536))
         primeFrames = primeFrames + 1;
-    if (!primed && primeFrames > 3) {
+    if (!primed && primeFrames > 5) {
         primed = true;
         if (!playing) {
             ns.pause(true);
