@@ -142,8 +142,8 @@ function loadedTime() {
     return ns.bytesTotal > 0 ? duration * ns.bytesLoaded / ns.bytesTotal : 0;
 }
 
-function mouseFraction(mc, width) {
-    return clamp(mc._xmouse / width, 0, 1);
+function mouseFraction(mc, span) {
+    return clamp(mc._xmouse / span, 0, 1);
 }
 
 function applyVolume() {
