@@ -355,6 +355,46 @@ async function playerScenario(player, url, boxW, boxH, label) {
             check(`${label}: playing again starts from the beginning`, m.time < 2.5 && m.d < 20,
                 `best source frame ${m.time.toFixed(2)} s, difference ${m.d.toFixed(1)}`);
         }
+
+        // Sound: the mute button crosses the speaker out and back; the volume
+        // slider at a quarter leaves a quarter of its bar white.
+        const isRedMark = (r, g, b) => r > 200 && g < 120 && b < 120;
+        await p.click(l.mute.x + 9, l.mute.y + 10);
+        await p.page.waitForTimeout(300);
+        const muted = await p.shot('muted');
+        await p.click(l.mute.x + 9, l.mute.y + 10);
+        await p.page.waitForTimeout(300);
+        const unmuted = await p.shot('unmuted');
+        check(`${label}: the mute button mutes and unmutes`,
+            share(muted.rgb, boxW, l.mute, isRedMark) > 0.02 && share(unmuted.rgb, boxW, l.mute, isRedMark) === 0);
+        const track = { x: l.volume.x, y: l.volume.y + 8, w: l.volume.w, h: 4 };
+        const fullVolume = share(unmuted.rgb, boxW, track, isWhite);
+        await p.click(l.volume.x + Math.round(l.volume.w / 4), l.volume.y + 10);
+        await p.page.waitForTimeout(300);
+        const quarter = share((await p.shot('quarter-volume')).rgb, boxW, track, isWhite);
+        check(`${label}: the volume slider sets the volume`,
+            Math.abs(quarter - 0.25) < 0.1 && fullVolume > 0.6,
+            `white share of the slider ${fullVolume.toFixed(2)}, then ${quarter.toFixed(2)}`);
+
+        // Fullscreen: the runtime's element fills the screen, the picture and
+        // the controls follow its size, and the button brings it back.
+        await p.click(l.full.x + 10, l.full.y + 10);
+        await p.page.waitForTimeout(1500);
+        const fullscreenElement = () => p.page.evaluate(() =>
+            document.fullscreenElement ? document.fullscreenElement.tagName.toLowerCase() : '');
+        const screen = p.page.viewportSize();
+        const big = layoutOf(player, screen.width, screen.height);
+        const bigFile = path.join(workDir, `${label}-fullscreen.png`);
+        await p.page.screenshot({ path: bigFile });
+        const bigRgb = pixelsOf(bigFile);
+        const element = await fullscreenElement();
+        check(`${label}: the fullscreen button fills the screen`,
+            element.startsWith('ruffle-') && showsPicture(bigRgb, screen.width, big) &&
+            share(bigRgb, screen.width, big.full, isWhite) > 0.05,
+            `fullscreen element "${element}"`);
+        await p.page.mouse.click(big.full.x + 10, big.full.y + 10);
+        await p.page.waitForTimeout(1000);
+        check(`${label}: the fullscreen button brings the page back`, (await fullscreenElement()) === '');
     } finally {
         await p.close();
     }
