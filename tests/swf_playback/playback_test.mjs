@@ -270,6 +270,13 @@ function showsPicture(rgb, boxW, l) {
         share(rgb, boxW, inner, isBlue) > 0.03;
 }
 
+// A screenshot for the README, in a small palette PNG.
+function readmeShot(file, name) {
+    execFileSync(FFMPEG, ['-v', 'error', '-y', '-i', file, '-vf',
+        'split[a][b];[a]palettegen=max_colors=96:stats_mode=single[p];[b][p]paletteuse=dither=none',
+        path.join(shotsDir, name)]);
+}
+
 async function waitFor(p, what, test, seconds = 20) {
     const deadline = Date.now() + seconds * 1000;
     let s;
@@ -295,6 +302,7 @@ async function playerScenario(player, url, boxW, boxH, label) {
         if (!ready) return;
         await p.page.waitForTimeout(1000);
         const still = await p.shot();
+        if (player === 2) readmeShot(still.file, 'player2.png');
         await p.page.waitForTimeout(1500);
         const stillLater = await p.shot();
         check(`${label}: the video does not start by itself`,
@@ -336,7 +344,7 @@ async function playerScenario(player, url, boxW, boxH, label) {
             matchAfter.d < matchBefore.d * 0.6 && Math.abs(matchAfter.time - target) < 2.5,
             `best source frame ${matchAfter.time.toFixed(2)} s, difference ${matchAfter.d.toFixed(1)} ` +
             `against ${matchBefore.d.toFixed(1)} before the jump`);
-        fs.copyFileSync(after.file, path.join(shotsDir, `player${player}.png`));
+        if (player === 1) readmeShot(after.file, 'player1.png');
 
         // Jump close to the end and let it run out.
         await p.click(l.seek.x + l.seek.w - 2, l.seek.y + 10);
