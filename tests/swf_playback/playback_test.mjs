@@ -117,7 +117,27 @@ const server = http.createServer((req, res) => {
         res.end();
         return;
     }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    const size = fs.statSync(file).size;
+    res.writeHead(200, {
+        'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+        'Content-Length': size,
+    });
+    if (name.startsWith('/slow') && file.endsWith('.flv')) {
+        // A slow line: 16 KiB every 100 ms, a quarter of the clip in 4 s.
+        const data = fs.readFileSync(file);
+        let at = 0;
+        const next = () => {
+            if (at >= data.length || res.destroyed) {
+                res.end();
+                return;
+            }
+            res.write(data.subarray(at, at + 16384));
+            at += 16384;
+            setTimeout(next, 100);
+        };
+        next();
+        return;
+    }
     fs.createReadStream(file).pipe(res);
 });
 await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
@@ -131,7 +151,8 @@ function pixelsOf(pngFile, { crop, scale, gray = false } = {}) {
     if (scale) filters.push(`scale=${scale.w}:${scale.h}:flags=area`);
     const args = ['-v', 'error', '-i', pngFile];
     if (filters.length) args.push('-vf', filters.join(','));
-    return execFileSync(FFMPEG, [...args, '-f', 'rawvideo', '-pix_fmt', gray ? 'gray' : 'rgb24', '-']);
+    return execFileSync(FFMPEG, [...args, '-f', 'rawvideo', '-pix_fmt', gray ? 'gray' : 'rgb24', '-'],
+        { maxBuffer: 1 << 26 });
 }
 
 // Share of the area's pixels that pass `test`.
@@ -163,7 +184,8 @@ function changed(before, after, stride, area) {
 const SMALL = { w: 80, h: 60 };
 function sourceFrames(from, seconds) {
     const raw = execFileSync(FFMPEG, ['-v', 'error', '-ss', String(from), '-t', String(seconds), '-i', clip,
-        '-vf', `scale=${SMALL.w}:${SMALL.h}:flags=area`, '-f', 'rawvideo', '-pix_fmt', 'gray', '-']);
+        '-vf', `scale=${SMALL.w}:${SMALL.h}:flags=area`, '-f', 'rawvideo', '-pix_fmt', 'gray', '-'],
+        { maxBuffer: 1 << 26 });
     const size = SMALL.w * SMALL.h;
     const frames = [];
     for (let k = 0; k + size <= raw.length; k += size)
@@ -457,6 +479,37 @@ async function missingFileScenario(player, url, boxW, boxH) {
     }
 }
 
+// A slow download: the seek bar shows the part loaded, and a click beyond it
+// jumps only as far as what has loaded.
+async function slowServerScenario(url) {
+    const label = 'player1-slow';
+    const l = layoutOf(1, 320, 260);
+    const p = await openPlayer(url, 320, 260, label);
+    try {
+        const ready = await waitFor(p, 'first frame', s => showsPicture(s.rgb, 320, l) && showsPlaySymbol(s.rgb, 320, l));
+        check(`${label}: the first frame shows under the play symbol`, ready !== null);
+        if (!ready) return;
+        await p.click(l.center.x, l.center.y);
+        await p.page.waitForTimeout(2000);
+        const before = await p.shot('before-jump');
+        const track = { x: l.seek.x, y: l.seek.y + 8, w: l.seek.w, h: 4 };
+        const loaded = share(before.rgb, 320, track, (r, g, b) => r > 0x70 && r < 0xa0 && Math.abs(r - g) < 12 && Math.abs(r - b) < 12);
+        check(`${label}: the seek bar shows the part loaded`, loaded > 0.05 && loaded < 0.7,
+            `${loaded.toFixed(2)} of the bar`);
+        await p.click(l.seek.x + Math.round(l.seek.w * 0.75), l.seek.y + 10);
+        await p.page.waitForTimeout(700);
+        const after = await p.shot('after-jump');
+        const all = sourceFrames(0, 0.75 * LENGTH);
+        const was = bestMatch(smallPicture(before.file, l), all);
+        const now = bestMatch(smallPicture(after.file, l), all);
+        check(`${label}: a click beyond the loaded part jumps within it`,
+            now.time > was.time + 3 && now.time < 0.75 * LENGTH - 8,
+            `from ${was.time.toFixed(2)} s to ${now.time.toFixed(2)} s`);
+    } finally {
+        await p.close();
+    }
+}
+
 // The smallest preset: the controls still fit and work.
 async function smallScenario(player, url, boxW, boxH) {
     const label = `player${player}-small`;
@@ -485,6 +538,7 @@ try {
     await hiddenControlsScenario(exportPage('p2hidden', 2, '320x240'));
     await missingFileScenario(1, exportPage('p1missing', 1, '320x240', { video: 'gone.flv', withVideo: false }), 320, 260);
     await missingFileScenario(2, exportPage('p2missing', 2, '320x240', { video: 'gone.flv', withVideo: false }), 320, 240);
+    await slowServerScenario(exportPage('slow-p1', 1, '320x240'));
     await smallScenario(1, exportPage('p1small', 1, '240x180'), 240, 200);
     await smallScenario(2, exportPage('p2small', 2, '240x180'), 240, 180);
 } finally {
