@@ -19,6 +19,7 @@ guessedFailure = false;
 waiting = true;   // buffering
 frames = 0;       // since the stream was asked for
 primeFrames = 0;
+primeStep = 0;
 duration = 0;
 keyTimes = null;
 keyPositions = null;
@@ -403,20 +404,39 @@ function refresh() {
     }
 }
 
-function tick() {
-    frames = frames + 1;
-    // Playing with too few bytes shows nothing yet, so the first frame is
-    // taken as up once enough has arrived and a few more frames have passed.
-    if (!primed && !failed && ns.time > 0.3 && (ns.bytesLoaded >= ns.bytesTotal || ns.bytesLoaded > 65536))
-        primeFrames = primeFrames + 1;
-    if (!primed && primeFrames > 5) {
+// The first request plays silently until enough has played to show a
+// picture (too few bytes show nothing yet), goes back to the start and plays
+// two more frames there, so that runtimes which draw nothing on a seek show
+// the first frame too; then it waits for a click.
+function prime() {
+    if (playing) {
+        // A click came first: just let it play, with sound.
         primed = true;
-        if (!playing) {
+        applyVolume();
+    } else if (primeStep == 0) {
+        if (ns.time > 0.3 && (ns.bytesLoaded >= ns.bytesTotal || ns.bytesLoaded > 65536))
+            primeFrames = primeFrames + 1;
+        if (primeFrames > 5) {
             ns.pause(true);
             ns.seek(0);
+            primeStep = 1;
         }
+    } else if (primeStep == 1) {
+        ns.pause(false);
+        primeStep = 2;
+    } else if (primeStep < 4) {
+        primeStep = primeStep + 1;
+    } else {
+        ns.pause(true);
+        primed = true;
         applyVolume();
     }
+}
+
+function tick() {
+    frames = frames + 1;
+    if (!primed && !failed)
+        prime();
     guessFailure();
     // Without size metadata the decoded picture tells its size.
     if (videoW == 0 && video.width > 0 && video.height > 0) {
