@@ -1,10 +1,13 @@
-// Plays the two built web video players in headless Chromium through the
-// self-hosted WebAssembly Flash runtime, everything served from localhost,
-// and checks by screenshot pixels that the test picture really moves inside
-// each player's video area.
+// Plays the pages the program exports for both web video players in headless
+// Chromium through the self-hosted WebAssembly Flash runtime, everything
+// served from localhost, and checks from screenshot pixels and clicks what a
+// viewer sees: the play symbol before play, play and pause, the seek bar,
+// the time, hidden controls, a missing file and the end of the video.
 //
-// node playback_test.mjs <players dir> <work dir>
-// Needs /usr/bin/ffmpeg and /usr/bin/chromium; npm ci runs in <work dir>.
+// node playback_test.mjs <players dir> <make_test_page> <tagstamp> <work dir>
+// Needs Node.js 18 or newer, /usr/bin/ffmpeg and /usr/bin/chromium; npm ci
+// runs in <work dir>. The README's screenshots are written to
+// <work dir>/screenshots; copy them to tests/swf_playback/screenshots/.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -15,9 +18,9 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 const FFMPEG = '/usr/bin/ffmpeg';
 const CHROMIUM = '/usr/bin/chromium';
 const here = path.dirname(fileURLToPath(import.meta.url));
-const [playersDir, workDir] = process.argv.slice(2);
-if (!playersDir || !workDir) {
-    console.error('usage: node playback_test.mjs <players dir> <work dir>');
+const [playersDir, makeTestPage, tagstamp, workDir] = process.argv.slice(2);
+if (!playersDir || !makeTestPage || !tagstamp || !workDir) {
+    console.error('usage: node playback_test.mjs <players dir> <make_test_page> <tagstamp> <work dir>');
     process.exit(2);
 }
 for (const tool of [FFMPEG, CHROMIUM]) {
@@ -28,6 +31,8 @@ for (const tool of [FFMPEG, CHROMIUM]) {
 }
 const started = Date.now();
 fs.mkdirSync(workDir, { recursive: true });
+const shotsDir = path.join(workDir, 'screenshots');
+fs.mkdirSync(shotsDir, { recursive: true });
 
 // The pinned runtime and browser driver, installed beside the build output so
 // the source tree stays clean.
@@ -42,104 +47,112 @@ const { chromium } = await import(
     pathToFileURL(path.join(workDir, 'node_modules/playwright-core/index.mjs')).href);
 const runtimeDir = path.join(workDir, 'node_modules/@ruffle-rs/ruffle');
 
-// A few seconds of the moving test picture with sound, as the converter
-// would hand it to the players.
+// A minute of the moving test picture with sound, as the converter makes it
+// with "MetaData" ticked: one keyframe a second and tagstamp's index.
 const site = fs.mkdtempSync(path.join(os.tmpdir(), 'vexo-swf-playback-'));
+const clip = path.join(site, 'clip.flv');
+const SRC_W = 160, SRC_H = 120, FPS = 25, LENGTH = 60;
 execFileSync(FFMPEG, ['-v', 'error', '-y',
-    '-f', 'lavfi', '-i', 'testsrc2=size=160x120:rate=25:duration=8',
-    '-f', 'lavfi', '-i', 'sine=frequency=440:sample_rate=44100:duration=8',
-    '-c:v', 'flv1', '-q:v', '3', '-c:a', 'libmp3lame', '-b:a', '64k',
-    path.join(site, 'clip.flv')]);
-for (const p of ['player1.swf', 'player2.swf'])
-    fs.copyFileSync(path.join(playersDir, p), path.join(site, p));
+    '-f', 'lavfi', '-i', `testsrc2=size=${SRC_W}x${SRC_H}:rate=${FPS}:duration=${LENGTH}`,
+    '-f', 'lavfi', '-i', `sine=frequency=440:sample_rate=44100:duration=${LENGTH}`,
+    '-c:v', 'flv1', '-q:v', '6', '-g', String(FPS), '-c:a', 'libmp3lame', '-b:a', '32k', clip]);
+execFileSync(tagstamp, [clip, clip]);
 
-// The two pieces of HTML exactly as the embed code editor writes them for a
-// 320x240 video (its lines end in CRLF, "&" stands once).
-const W = 320, H = 240, BAR = 20;
-const player1Html = [
-    '<embed src="player1.swf"',
-    `width="${W}"`,
-    `height="${H + BAR}"`,
-    'allowscriptaccess="always"',
-    'allowfullscreen="true"',
-    `flashvars="height=${H + BAR}&width=${W}&file=clip.flv&searchbar=false"/> `,
-].join('\r\n') + '\r\n';
-const player2Html = [
-    `<object type="application/x-shockwave-flash" data="player2.swf" width="${W}" height="${H}">`,
-    '<param name="movie" value="player2.swf" />',
-    '<param name="allowFullScreen" value="true" />',
-    '<param name="FlashVars" value="flv=clip.flv&amp;title=Test clip&amp;margin=2',
-    '  &amp;showvolume=1&amp;showtime=1&amp;showfullscreen=1" />',
-    '</object>',
-].join('\r\n') + '\r\n';
+// Each case gets a folder with the video, the player and the page, written
+// there by the program's own export code.
+function exportPage(folder, player, size, { video = 'clip.flv', title, withVideo = true } = {}) {
+    const dir = path.join(site, folder);
+    fs.mkdirSync(dir);
+    if (withVideo)
+        fs.copyFileSync(clip, path.join(dir, video));
+    fs.copyFileSync(path.join(playersDir, `player${player}.swf`), path.join(dir, `player${player}.swf`));
+    const args = [String(player), size, path.join(dir, video)];
+    if (title !== undefined) args.push(title);
+    execFileSync(makeTestPage, args);
+    return `/${folder}/${path.basename(video, '.flv')}.htm`;
+}
 
-// Where each player shows the video inside its own box.
-const players = [
-    {
-        name: 'player1', html: player1Html, video: { x: 0, y: 0, w: W, h: H },
-        around: [{ x: 0, y: H, w: W, h: BAR }], // the strip below
-    },
-    {
-        // margin 2 all round, the 20-pixel title strip on top
-        name: 'player2', html: player2Html, video: { x: 2, y: 22, w: W - 4, h: H - 24 },
-        around: [{ x: 0, y: 20, w: W, h: 2 }, { x: 0, y: H - 2, w: W, h: 2 },
-            { x: 0, y: 20, w: 2, h: H - 20 }, { x: W - 2, y: 20, w: 2, h: H - 20 }],
-    },
-];
-
-function pageFor(p) {
-    return `<!DOCTYPE html>
-<html><head><meta charset="utf-8"><title>${p.name}</title>
-<style>body { margin: 0; background: #808080; }</style>
-<script>
-window.RufflePlayer = { config: {
-    publicPath: '/runtime/', autoplay: 'on', unmuteOverlay: 'hidden',
-    preloader: false, splashScreen: false, letterbox: 'off', contextMenu: 'off',
-    warnOnUnsupportedContent: false, logLevel: 'warn',
-} };
-</script>
-<script src="/runtime/ruffle.js"></script>
-</head><body>
-${p.html}</body></html>
-`;
+// Where each player puts things, as its script lays them out: the video
+// area, the 20-pixel control bar and the controls from its right end.
+function layoutOf(player, boxW, boxH, show = { time: true, volume: true, full: true }) {
+    const margin = player === 2 ? 2 : 0;
+    const area = player === 1
+        ? { x: 0, y: 0, w: boxW, h: boxH - 20 }
+        : { x: margin, y: margin, w: boxW - 2 * margin, h: boxH - 2 * margin - 20 };
+    const bar = { x: area.x, y: area.y + area.h, w: area.w, h: 20 };
+    let right = bar.x + bar.w;
+    const l = { area, bar };
+    if (show.full) { right -= 20; l.full = { x: right, y: bar.y, w: 20, h: 20 }; }
+    if (show.volume) {
+        right -= 34; l.volume = { x: right, y: bar.y, w: 30, h: 20 };
+        right -= 18; l.mute = { x: right, y: bar.y, w: 18, h: 20 };
+    }
+    if (show.time) {
+        const tw = bar.w < 300 ? 62 : 72;
+        right -= tw; l.time = { x: right, y: bar.y, w: tw, h: 20 };
+    }
+    l.seek = { x: bar.x + 24, y: bar.y, w: right - 6 - (bar.x + 24), h: 20 };
+    const s = Math.min(area.w / SRC_W, area.h / SRC_H);
+    const vw = Math.round(SRC_W * s), vh = Math.round(SRC_H * s);
+    l.video = { x: area.x + Math.round((area.w - vw) / 2), y: area.y + Math.round((area.h - vh) / 2), w: vw, h: vh };
+    l.center = { x: area.x + Math.round(area.w / 2), y: area.y + Math.round(area.h / 2) };
+    return l;
 }
 
 const types = {
-    '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-    '.swf': 'application/x-shockwave-flash', '.flv': 'video/x-flv', '.map': 'application/json',
+    '.js': 'text/javascript', '.wasm': 'application/wasm', '.swf': 'application/x-shockwave-flash',
+    '.flv': 'video/x-flv', '.map': 'application/json',
+    // No character set: the browser reads the page as an undeclared one.
+    '.htm': 'text/html',
 };
 const server = http.createServer((req, res) => {
-    const url = new URL(req.url, 'http://localhost');
-    const name = decodeURIComponent(url.pathname);
-    const page = players.find(p => name === `/${p.name}.html`);
-    if (page) {
-        res.writeHead(200, { 'Content-Type': types['.html'] });
-        res.end(pageFor(page));
-        return;
-    }
+    const name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
     let file = null;
     if (name.startsWith('/runtime/'))
         file = path.join(runtimeDir, path.basename(name));
-    else if (/^\/[\w.-]+$/.test(name))
+    else if (/^\/[\w-]+\/[\w.-]+$/.test(name))
         file = path.join(site, name.slice(1));
     if (!file || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
         res.writeHead(404);
         res.end();
         return;
     }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    const size = fs.statSync(file).size;
+    res.writeHead(200, {
+        'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+        'Content-Length': size,
+    });
+    if (name.startsWith('/slow') && file.endsWith('.flv')) {
+        // A slow line: 16 KiB every 100 ms, a quarter of the clip in 4 s.
+        const data = fs.readFileSync(file);
+        let at = 0;
+        const next = () => {
+            if (at >= data.length || res.destroyed) {
+                res.end();
+                return;
+            }
+            res.write(data.subarray(at, at + 16384));
+            at += 16384;
+            setTimeout(next, 100);
+        };
+        next();
+        return;
+    }
     fs.createReadStream(file).pipe(res);
 });
 await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
 const origin = `http://127.0.0.1:${server.address().port}`;
 
-// Screenshot pixels as RGB rows, decoded by ffmpeg so no image library is needed.
-function rgbOf(pngFile, w, h) {
-    const raw = execFileSync(FFMPEG, ['-v', 'error', '-i', pngFile, '-f', 'rawvideo',
-        '-pix_fmt', 'rgb24', '-']);
-    if (raw.length !== w * h * 3)
-        throw new Error(`${pngFile}: expected ${w}x${h} pixels`);
-    return raw;
+// Pixels of a PNG (or a part of it) as RGB or grey rows, decoded by ffmpeg so
+// no image library is needed.
+function pixelsOf(pngFile, { crop, scale, gray = false } = {}) {
+    const filters = [];
+    if (crop) filters.push(`crop=${crop.w}:${crop.h}:${crop.x}:${crop.y}`);
+    if (scale) filters.push(`scale=${scale.w}:${scale.h}:flags=area`);
+    const args = ['-v', 'error', '-i', pngFile];
+    if (filters.length) args.push('-vf', filters.join(','));
+    return execFileSync(FFMPEG, [...args, '-f', 'rawvideo', '-pix_fmt', gray ? 'gray' : 'rgb24', '-'],
+        { maxBuffer: 1 << 26 });
 }
 
 // Share of the area's pixels that pass `test`.
@@ -154,41 +167,46 @@ function share(rgb, stride, area, test) {
     return hits / all;
 }
 
+const isWhite = (r, g, b) => r > 225 && g > 225 && b > 225;
+const isDark = (r, g, b) => r + g + b < 60;
 const isRed = (r, g, b) => r > 150 && g < 100 && b < 100;
 const isGreen = (r, g, b) => g > 150 && r < 100 && b < 100;
 const isBlue = (r, g, b) => b > 150 && r < 100 && g < 120;
-const isCyan = (r, g, b) => g > 150 && b > 150 && r < 100;
-const isDark = (r, g, b) => r + g + b < 60;
+const isAccent = (r, g, b) => b > 200 && g > 120 && g < 190 && r < 90;
 
-// One screenshot's facts about the video area; inset by two pixels to keep
-// clear of the scaled picture's soft edges.
-function pictureFacts(rgb, stride, v) {
-    const inner = { x: v.x + 2, y: v.y + 2, w: v.w - 4, h: v.h - 4 };
-    // The pattern's leftmost bar is red and its rightmost cyan, so these two
-    // edge columns show whether the whole picture fills the area: a cropped
-    // or shrunken picture puts another colour or black there. The moving
-    // band and ball cross them, hence a majority only.
-    const column = (x, from, to) =>
-        ({ x, y: v.y + Math.round(v.h * from), w: 1, h: Math.round(v.h * (to - from)) });
-    return {
-        lit: share(rgb, stride, inner, (r, g, b) => !isDark(r, g, b)),
-        red: share(rgb, stride, inner, isRed),
-        green: share(rgb, stride, inner, isGreen),
-        blue: share(rgb, stride, inner, isBlue),
-        leftEdgeRed: share(rgb, stride, column(v.x + 3, 0.4, 0.95), isRed),
-        rightEdgeCyan: share(rgb, stride, column(v.x + v.w - 4, 0.2, 0.95), isCyan),
-    };
-}
-
-function showsPattern(f) {
-    return f.lit > 0.6 && f.red > 0.01 && f.green > 0.01 && f.blue > 0.01 &&
-        f.leftEdgeRed > 0.5 && f.rightEdgeCyan > 0.5;
-}
-
-// Share of the video area that changed between two screenshots.
-function moved(before, after, stride, v) {
-    return share(after, stride, v, (r, g, b, i) =>
+function changed(before, after, stride, area) {
+    return share(after, stride, area, (r, g, b, i) =>
         Math.abs(r - before[i]) + Math.abs(g - before[i + 1]) + Math.abs(b - before[i + 2]) > 60);
+}
+
+// The source's frames from `from` seconds on, small and grey, to compare
+// screenshots with.
+const SMALL = { w: 80, h: 60 };
+function sourceFrames(from, seconds) {
+    const raw = execFileSync(FFMPEG, ['-v', 'error', '-ss', String(from), '-t', String(seconds), '-i', clip,
+        '-vf', `scale=${SMALL.w}:${SMALL.h}:flags=area`, '-f', 'rawvideo', '-pix_fmt', 'gray', '-'],
+        { maxBuffer: 1 << 26 });
+    const size = SMALL.w * SMALL.h;
+    const frames = [];
+    for (let k = 0; k + size <= raw.length; k += size)
+        frames.push({ time: from + frames.length / FPS, data: raw.subarray(k, k + size) });
+    return frames;
+}
+
+function difference(a, b) {
+    let sum = 0;
+    for (let i = 0; i < a.length; ++i) sum += Math.abs(a[i] - b[i]);
+    return sum / a.length;
+}
+
+// The source frame most like the picture, and how unlike it still is.
+function bestMatch(picture, frames) {
+    let best = null;
+    for (const f of frames) {
+        const d = difference(picture, f.data);
+        if (!best || d < best.d) best = { time: f.time, d };
+    }
+    return best;
 }
 
 const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'vexo-swf-playback-profile-'));
@@ -202,57 +220,327 @@ const context = await chromium.launchPersistentContext(userDataDir, {
 });
 // Nothing may leave the machine; the page only needs the local server.
 await context.route(url => !url.href.startsWith(origin), route => route.abort());
+// The exported page is served as written; the runtime joins it as a browser
+// extension would, once the page's elements exist. Its own WebGL renderer:
+// the software WebGPU one opens a warning over the movie at the first
+// mouse move.
+await context.addInitScript(() => {
+    window.RufflePlayer = { config: {
+        publicPath: '/runtime/', autoplay: 'on', unmuteOverlay: 'hidden', splashScreen: false,
+        letterbox: 'off', contextMenu: 'off', warnOnUnsupportedContent: false, logLevel: 'warn',
+        preferredRenderer: 'webgl',
+    } };
+    document.addEventListener('DOMContentLoaded', () => {
+        const s = document.createElement('script');
+        s.src = '/runtime/ruffle.js';
+        document.head.appendChild(s);
+    });
+});
 
 const failures = [];
-try {
-    for (const p of players) {
-        const page = await context.newPage();
-        const log = [];
-        page.on('console', m => log.push(`${m.type()}: ${m.text()}`));
-        page.on('pageerror', e => log.push(`page error: ${e.message}`));
-        await page.goto(`${origin}/${p.name}.html`);
-        const tag = p.name === 'player1' ? 'ruffle-embed' : 'ruffle-object';
-        const box = await page.locator(tag).boundingBox({ timeout: 15000 });
-        if (!box || Math.round(box.width) !== W || Math.round(box.height) !== (p === players[0] ? H + BAR : H))
-            throw new Error(`${p.name}: the runtime's element has the wrong box ${JSON.stringify(box)}`);
-        const clip = { x: box.x, y: box.y, width: W, height: Math.round(box.height) };
+let checks = 0;
+function check(name, ok, detail) {
+    checks++;
+    console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
+    if (!ok) failures.push(name);
+}
 
-        // Wait until two screenshots a second apart both show the pattern and
-        // differ, which only a playing video does.
-        const first = path.join(workDir, `${p.name}-first.png`);
-        const second = path.join(workDir, `${p.name}-second.png`);
-        fs.rmSync(second, { force: true });
-        const deadline = Date.now() + 20000;
-        let previous = null, facts = null, change = 0, shots = 0, playing = false;
-        while (!playing && Date.now() < deadline) {
-            if (fs.existsSync(second)) fs.renameSync(second, first);
-            await page.screenshot({ path: second, clip });
-            shots++;
-            const rgb = rgbOf(second, clip.width, clip.height);
-            const now = pictureFacts(rgb, clip.width, p.video);
-            change = previous && showsPattern(facts) && showsPattern(now)
-                ? moved(previous, rgb, clip.width, p.video) : 0;
-            playing = change > 0.01;
-            previous = rgb;
-            facts = now;
-            if (!playing) await page.waitForTimeout(1000);
-        }
-        // What lies around the video stays the stage's black.
-        const blackAround = p.around.map(a => share(previous, clip.width, a, isDark));
-        const ok = playing && blackAround.every(s => s > 0.95);
-        const f = facts;
-        console.log(`${p.name}: ${ok ? 'ok' : 'FAILED'} after ${shots} screenshots ` +
-            `(lit ${f.lit.toFixed(2)}, red ${f.red.toFixed(3)}, green ${f.green.toFixed(3)}, ` +
-            `blue ${f.blue.toFixed(3)}, left edge red ${f.leftEdgeRed.toFixed(2)}, ` +
-            `right edge cyan ${f.rightEdgeCyan.toFixed(2)}, moved ${change.toFixed(3)}, ` +
-            `black around ${blackAround.map(s => s.toFixed(2)).join('/')})`);
-        if (!ok) {
-            failures.push(p.name);
+// One player on one page: its element's box, screenshots of it, clicks in it.
+async function openPlayer(url, boxW, boxH, label) {
+    const page = await context.newPage();
+    const log = [];
+    page.on('console', m => log.push(`${m.type()}: ${m.text()}`));
+    page.on('pageerror', e => log.push(`page error: ${e.message}`));
+    await page.goto(origin + url);
+    const box = await page.locator('ruffle-embed, ruffle-object').first().boundingBox({ timeout: 15000 });
+    if (!box || Math.round(box.width) !== boxW || Math.round(box.height) !== boxH)
+        throw new Error(`${label}: the runtime's element has the wrong box ${JSON.stringify(box)}`);
+    let n = 0;
+    return {
+        page, log,
+        async shot(name) {
+            const file = path.join(workDir, `${label}-${name || ++n}.png`);
+            await page.screenshot({ path: file, clip: { x: box.x, y: box.y, width: boxW, height: boxH } });
+            return { file, rgb: pixelsOf(file) };
+        },
+        async click(x, y) {
+            await page.mouse.click(box.x + x, box.y + y);
+        },
+        async close() {
             // The runtime's own warnings, each once, say what it did not like.
-            console.log([...new Set(log)].slice(-20).join('\n'));
+            if (failures.some(f => f.startsWith(`${label}:`)))
+                console.log([...new Set(log)].slice(-15).join('\n'));
+            await page.close();
+        },
+    };
+}
+
+// The play symbol: its white triangle fills a small square right of the
+// area's centre.
+function showsPlaySymbol(rgb, boxW, l) {
+    const sq = { x: l.center.x - 2, y: l.center.y - 3, w: 6, h: 6 };
+    return share(rgb, boxW, sq, isWhite) > 0.9;
+}
+
+// The picture is the test pattern when most of it is lit and its red, green
+// and blue bars are there (a page not drawn yet is all white).
+function showsPicture(rgb, boxW, l) {
+    const v = l.video;
+    const inner = { x: v.x + 4, y: v.y + 4, w: v.w - 8, h: v.h - 8 };
+    return share(rgb, boxW, inner, (r, g, b) => !isDark(r, g, b)) > 0.6 &&
+        share(rgb, boxW, inner, isRed) > 0.03 && share(rgb, boxW, inner, isGreen) > 0.03 &&
+        share(rgb, boxW, inner, isBlue) > 0.03;
+}
+
+// A screenshot for the README, in a small palette PNG.
+function readmeShot(file, name) {
+    execFileSync(FFMPEG, ['-v', 'error', '-y', '-i', file, '-vf',
+        'split[a][b];[a]palettegen=max_colors=96:stats_mode=single[p];[b][p]paletteuse=dither=none',
+        path.join(shotsDir, name)]);
+}
+
+async function waitFor(p, what, test, seconds = 20) {
+    const deadline = Date.now() + seconds * 1000;
+    let s;
+    do {
+        s = await p.shot();
+        if (test(s)) return s;
+        await p.page.waitForTimeout(250);
+    } while (Date.now() < deadline);
+    return null;
+}
+
+function smallPicture(shotFile, l) {
+    return pixelsOf(shotFile, { crop: l.video, scale: SMALL, gray: true });
+}
+
+async function playerScenario(player, url, boxW, boxH, label) {
+    const l = layoutOf(player, boxW, boxH);
+    const p = await openPlayer(url, boxW, boxH, label);
+    try {
+        const ready = await waitFor(p, 'first frame',
+            s => showsPicture(s.rgb, boxW, l) && showsPlaySymbol(s.rgb, boxW, l));
+        check(`${label}: the first frame shows under the play symbol`, ready !== null);
+        if (!ready) return;
+        await p.page.waitForTimeout(1000);
+        const still = await p.shot();
+        if (player === 2) readmeShot(still.file, 'player2.png');
+        await p.page.waitForTimeout(1500);
+        const stillLater = await p.shot();
+        check(`${label}: the video does not start by itself`,
+            changed(still.rgb, stillLater.rgb, boxW, l.video) < 0.002 && showsPlaySymbol(stillLater.rgb, boxW, l));
+        const timeAtStart = stillLater.rgb;
+
+        await p.click(l.center.x, l.center.y);
+        await p.page.waitForTimeout(1500);
+        const a = await p.shot();
+        await p.page.waitForTimeout(1000);
+        const b = await p.shot();
+        const moving = changed(a.rgb, b.rgb, boxW, l.video);
+        check(`${label}: a click on the picture starts playback and the picture moves`,
+            moving > 0.01 && !showsPlaySymbol(b.rgb, boxW, l), `moved ${moving.toFixed(3)}`);
+        check(`${label}: the time text changes while playing`,
+            changed(a.rgb, b.rgb, boxW, l.time) > 0.005);
+
+        await p.click(l.center.x, l.center.y);
+        await p.page.waitForTimeout(500);
+        const c = await p.shot();
+        await p.page.waitForTimeout(1000);
+        const d = await p.shot();
+        const drift = changed(c.rgb, d.rgb, boxW, l.video);
+        check(`${label}: a second click pauses and the picture stops`,
+            drift < 0.002 && showsPlaySymbol(d.rgb, boxW, l), `moved ${drift.toFixed(3)}`);
+
+        // Jump to 75 % of the bar while playing.
+        await p.click(l.center.x, l.center.y);
+        await p.page.waitForTimeout(800);
+        const before = await p.shot('before-jump');
+        await p.click(l.seek.x + Math.round(l.seek.w * 0.75), l.seek.y + 10);
+        await p.page.waitForTimeout(700);
+        const after = await p.shot('after-jump');
+        const target = 0.75 * LENGTH;
+        const near = sourceFrames(target - 1, 4);
+        const matchAfter = bestMatch(smallPicture(after.file, l), near);
+        const matchBefore = bestMatch(smallPicture(before.file, l), near);
+        check(`${label}: a click at 75 % of the seek bar jumps there`,
+            matchAfter.d < matchBefore.d * 0.6 && Math.abs(matchAfter.time - target) < 2.5,
+            `best source frame ${matchAfter.time.toFixed(2)} s, difference ${matchAfter.d.toFixed(1)} ` +
+            `against ${matchBefore.d.toFixed(1)} before the jump`);
+        if (player === 1) readmeShot(after.file, 'player1.png');
+
+        // Jump close to the end and let it run out.
+        await p.click(l.seek.x + l.seek.w - 2, l.seek.y + 10);
+        let end = await waitFor(p, 'the end', s => showsPlaySymbol(s.rgb, boxW, l), 10);
+        check(`${label}: at the end the play symbol returns`, end !== null);
+        if (end) {
+            await p.page.waitForTimeout(500);
+            end = await p.shot('end');
+            check(`${label}: at the end the seek bar and the time are back at the start`,
+                share(end.rgb, boxW, l.seek, isAccent) < 0.002 &&
+                changed(timeAtStart, end.rgb, boxW, l.time) < 0.002);
+            await p.click(l.center.x, l.center.y);
+            await p.page.waitForTimeout(700);
+            const again = await p.shot('again');
+            const m = bestMatch(smallPicture(again.file, l), sourceFrames(0, 3));
+            check(`${label}: playing again starts from the beginning`, m.time < 2.5 && m.d < 20,
+                `best source frame ${m.time.toFixed(2)} s, difference ${m.d.toFixed(1)}`);
         }
-        await page.close();
+
+        // Sound: the mute button crosses the speaker out and back; the volume
+        // slider at a quarter leaves a quarter of its bar white.
+        const isRedMark = (r, g, b) => r > 200 && g < 120 && b < 120;
+        await p.click(l.mute.x + 9, l.mute.y + 10);
+        await p.page.waitForTimeout(300);
+        const muted = await p.shot('muted');
+        await p.click(l.mute.x + 9, l.mute.y + 10);
+        await p.page.waitForTimeout(300);
+        const unmuted = await p.shot('unmuted');
+        check(`${label}: the mute button mutes and unmutes`,
+            share(muted.rgb, boxW, l.mute, isRedMark) > 0.02 && share(unmuted.rgb, boxW, l.mute, isRedMark) === 0);
+        const track = { x: l.volume.x, y: l.volume.y + 8, w: l.volume.w, h: 4 };
+        const fullVolume = share(unmuted.rgb, boxW, track, isWhite);
+        await p.click(l.volume.x + Math.round(l.volume.w / 4), l.volume.y + 10);
+        await p.page.waitForTimeout(300);
+        const quarter = share((await p.shot('quarter-volume')).rgb, boxW, track, isWhite);
+        check(`${label}: the volume slider sets the volume`,
+            Math.abs(quarter - 0.25) < 0.1 && fullVolume > 0.6,
+            `white share of the slider ${fullVolume.toFixed(2)}, then ${quarter.toFixed(2)}`);
+
+        // Fullscreen: the runtime's element fills the screen, the picture and
+        // the controls follow its size, and the button brings it back.
+        await p.click(l.full.x + 10, l.full.y + 10);
+        await p.page.waitForTimeout(1500);
+        const fullscreenElement = () => p.page.evaluate(() =>
+            document.fullscreenElement ? document.fullscreenElement.tagName.toLowerCase() : '');
+        const screen = p.page.viewportSize();
+        const big = layoutOf(player, screen.width, screen.height);
+        const bigFile = path.join(workDir, `${label}-fullscreen.png`);
+        await p.page.screenshot({ path: bigFile });
+        const bigRgb = pixelsOf(bigFile);
+        const element = await fullscreenElement();
+        check(`${label}: the fullscreen button fills the screen`,
+            element.startsWith('ruffle-') && showsPicture(bigRgb, screen.width, big) &&
+            share(bigRgb, screen.width, big.full, isWhite) > 0.05,
+            `fullscreen element "${element}"`);
+        await p.page.mouse.click(big.full.x + 10, big.full.y + 10);
+        await p.page.waitForTimeout(1000);
+        check(`${label}: the fullscreen button brings the page back`, (await fullscreenElement()) === '');
+    } finally {
+        await p.close();
     }
+}
+
+// Player 2 with showvolume, showtime and showfullscreen set to 0: the page
+// as exported, with those three values changed.
+async function hiddenControlsScenario(url) {
+    const file = path.join(site, url.slice(1));
+    const page = fs.readFileSync(file, 'latin1');
+    const switched = page.replace('showvolume=1&&amp;showtime=1&&amp;showfullscreen=1',
+        'showvolume=0&&amp;showtime=0&&amp;showfullscreen=0');
+    if (switched === page) throw new Error('the exported page lacks the show switches');
+    fs.writeFileSync(file, switched, 'latin1');
+    const shown = layoutOf(2, 320, 240);
+    const l = layoutOf(2, 320, 240, { time: false, volume: false, full: false });
+    const p = await openPlayer(url, 320, 240, 'player2-hidden');
+    try {
+        const s = await waitFor(p, 'first frame', s => showsPicture(s.rgb, 320, l) && showsPlaySymbol(s.rgb, 320, l));
+        check('player2-hidden: the player starts', s !== null);
+        if (!s) return;
+        // Where the time, the volume and the fullscreen button would be, the
+        // seek bar's track runs on and nothing white is drawn.
+        const rightPart = { x: shown.time.x, y: shown.bar.y, w: shown.bar.x + shown.bar.w - shown.time.x, h: 20 };
+        const whiteThere = share(s.rgb, 320, rightPart, isWhite);
+        const trackThere = share(s.rgb, 320, { x: shown.full.x - 4, y: shown.bar.y + 8, w: 4, h: 4 },
+            (r, g, b) => r > 0x40 && r < 0xa0 && Math.abs(r - g) < 12 && Math.abs(r - b) < 12);
+        check('player2-hidden: no time, volume or fullscreen control with the switches at 0',
+            whiteThere < 0.01 && trackThere > 0.5,
+            `white ${whiteThere.toFixed(3)}, seek track ${trackThere.toFixed(2)}`);
+    } finally {
+        await p.close();
+    }
+}
+
+// The page for a video that is not there shows a message, not a black box.
+async function missingFileScenario(player, url, boxW, boxH) {
+    const label = `player${player}-missing`;
+    const l = layoutOf(player, boxW, boxH);
+    const p = await openPlayer(url, boxW, boxH, label);
+    try {
+        // Text spreads far to both sides of the centre; the play symbol does not.
+        const row = { y: l.center.y - 9, h: 18 };
+        const message = await waitFor(p, 'message', s =>
+            share(s.rgb, boxW, { x: l.area.x + 8, w: l.center.x - 40 - l.area.x - 8, ...row }, isWhite) > 0.01 &&
+            share(s.rgb, boxW, { x: l.center.x + 40, w: l.area.x + l.area.w - 8 - l.center.x - 40, ...row }, isWhite) > 0.01,
+            15);
+        check(`${label}: a missing file shows a message`, message !== null);
+        if (message) fs.copyFileSync(message.file, path.join(workDir, `${label}.png`));
+    } finally {
+        await p.close();
+    }
+}
+
+// A slow download: the seek bar shows the part loaded, and a click beyond it
+// jumps only as far as what has loaded.
+async function slowServerScenario(url) {
+    const label = 'player1-slow';
+    const l = layoutOf(1, 320, 260);
+    const p = await openPlayer(url, 320, 260, label);
+    try {
+        const ready = await waitFor(p, 'first frame', s => showsPicture(s.rgb, 320, l) && showsPlaySymbol(s.rgb, 320, l));
+        check(`${label}: the first frame shows under the play symbol`, ready !== null);
+        if (!ready) return;
+        await p.click(l.center.x, l.center.y);
+        await p.page.waitForTimeout(2000);
+        const before = await p.shot('before-jump');
+        const track = { x: l.seek.x, y: l.seek.y + 8, w: l.seek.w, h: 4 };
+        const loaded = share(before.rgb, 320, track, (r, g, b) => r > 0x70 && r < 0xa0 && Math.abs(r - g) < 12 && Math.abs(r - b) < 12);
+        check(`${label}: the seek bar shows the part loaded`, loaded > 0.05 && loaded < 0.7,
+            `${loaded.toFixed(2)} of the bar`);
+        await p.click(l.seek.x + Math.round(l.seek.w * 0.75), l.seek.y + 10);
+        await p.page.waitForTimeout(700);
+        const after = await p.shot('after-jump');
+        const all = sourceFrames(0, 0.75 * LENGTH);
+        const was = bestMatch(smallPicture(before.file, l), all);
+        const now = bestMatch(smallPicture(after.file, l), all);
+        check(`${label}: a click beyond the loaded part jumps within it`,
+            now.time > was.time + 3 && now.time < 0.75 * LENGTH - 8,
+            `from ${was.time.toFixed(2)} s to ${now.time.toFixed(2)} s`);
+    } finally {
+        await p.close();
+    }
+}
+
+// The smallest preset: the controls still fit and work.
+async function smallScenario(player, url, boxW, boxH) {
+    const label = `player${player}-small`;
+    const l = layoutOf(player, boxW, boxH);
+    const p = await openPlayer(url, boxW, boxH, label);
+    try {
+        const ready = await waitFor(p, 'first frame', s => showsPicture(s.rgb, boxW, l) && showsPlaySymbol(s.rgb, boxW, l));
+        check(`${label}: the first frame shows under the play symbol`, ready !== null);
+        if (!ready) return;
+        await p.click(l.bar.x + 10, l.bar.y + 10); // the play button
+        await p.page.waitForTimeout(1500);
+        const a = await p.shot();
+        await p.page.waitForTimeout(1000);
+        const b = await p.shot();
+        check(`${label}: the play button starts playback, the time runs, a seek bar of ${l.seek.w} pixels`,
+            changed(a.rgb, b.rgb, boxW, l.video) > 0.01 && changed(a.rgb, b.rgb, boxW, l.time) > 0.005 &&
+            l.seek.w >= 60);
+    } finally {
+        await p.close();
+    }
+}
+
+try {
+    await playerScenario(1, exportPage('p1', 1, '320x240'), 320, 260, 'player1');
+    await playerScenario(2, exportPage('p2', 2, '320x240', { title: 'Test clip' }), 320, 240, 'player2');
+    await hiddenControlsScenario(exportPage('p2hidden', 2, '320x240'));
+    await missingFileScenario(1, exportPage('p1missing', 1, '320x240', { video: 'gone.flv', withVideo: false }), 320, 260);
+    await missingFileScenario(2, exportPage('p2missing', 2, '320x240', { video: 'gone.flv', withVideo: false }), 320, 240);
+    await slowServerScenario(exportPage('slow-p1', 1, '320x240'));
+    await smallScenario(1, exportPage('p1small', 1, '240x180'), 240, 200);
+    await smallScenario(2, exportPage('p2small', 2, '240x180'), 240, 180);
 } finally {
     await context.close();
     server.close();
@@ -261,5 +549,5 @@ try {
 }
 
 console.log(`took ${((Date.now() - started) / 1000).toFixed(1)} s`);
-console.log(`${players.length - failures.length} passed, ${failures.length} failed`);
+console.log(`${checks - failures.length} of ${checks} checks passed`);
 process.exit(failures.length ? 1 : 0);

@@ -1,7 +1,10 @@
 // The two generated players read back with the test's own SWF reader: the
-// compressed header, the tags in order, the video object on the stage, and a
-// script that parses cleanly to its end and streams the page's parameter.
+// compressed header, the tags in order (no font among them), the video
+// object on the stage, and a script that parses cleanly to its end, reads
+// the page's parameters and drives the stream. Then the script compiler
+// itself: precedence, short-circuits, branches and its faults.
 #include "app/embedded_items.h"
+#include "script_compiler.h"
 
 #include <QFile>
 #include <QProcess>
@@ -137,6 +140,7 @@ Movie readMovie(const QByteArray &file)
 // reads as variables, and whether every action and branch is well formed.
 struct Script
 {
+    QList<quint32> codes; // every action's code in order
     QStringList pushedStrings;
     QSet<QString> variablesRead;
     QSet<QString> methodsCalled;
@@ -155,13 +159,15 @@ Script readScript(const QByteArray &code)
     while (!r.atEnd() && !r.overrun()) {
         starts.insert(r.pos());
         const quint32 op = r.u8();
+        s.codes.append(op);
         if (op == 0x00) {
             ended = true;
             break;
         }
         if (op < 0x80) {
-            static const QSet<quint32> known = {0x07, 0x0b, 0x0c, 0x12, 0x17, 0x1c, 0x1d,
-                                                0x3d, 0x40, 0x47, 0x4a, 0x4e, 0x4f, 0x52};
+            static const QSet<quint32> known = {0x07, 0x0b, 0x0c, 0x0d, 0x12, 0x17, 0x1c, 0x1d,
+                                                0x3c, 0x3d, 0x3e, 0x3f, 0x40, 0x41, 0x47, 0x48,
+                                                0x49, 0x4c, 0x4e, 0x4f, 0x52, 0x53, 0x67};
             if (!known.contains(op)) {
                 s.fault = QStringLiteral("unknown action 0x%1").arg(op, 0, 16);
                 return s;
@@ -184,7 +190,11 @@ Script readScript(const QByteArray &code)
                     s.pushedStrings.append(lastString);
                 } else if (type == 7) {
                     data.u32();
-                } else if (type != 2) {
+                } else if (type == 6) {
+                    data.take(8);
+                } else if (type == 5) {
+                    data.u8();
+                } else if (type != 2 && type != 3) {
                     s.fault = QStringLiteral("unexpected push type %1").arg(type);
                     return s;
                 }
@@ -233,24 +243,29 @@ class SwfPlayersTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void playerIsAMinimalStreamingMovie_data();
-    void playerIsAMinimalStreamingMovie();
+    void playerIsAStreamingMovieWithControls_data();
+    void playerIsAStreamingMovieWithControls();
     void generatorWritesTheSameBytesEveryRun();
+    void compilerKeepsPrecedenceAndOrder_data();
+    void compilerKeepsPrecedenceAndOrder();
+    void compilerNamesTheLineOfAFault_data();
+    void compilerNamesTheLineOfAFault();
 };
 
-void SwfPlayersTest::playerIsAMinimalStreamingMovie_data()
+void SwfPlayersTest::playerIsAStreamingMovieWithControls_data()
 {
+    const QStringList player1 = {"file", "width", "height", "searchbar"};
+    const QStringList player2 = {"flv",        "title",    "margin",
+                                 "showvolume", "showtime", "showfullscreen"};
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("version");
     QTest::addColumn<QStringList>("parameters");
     QTest::addColumn<QStringList>("foreignParameters");
-    QTest::newRow("player 1") << "player1" << 9 << QStringList{"file", "width", "height"}
-                              << QStringList{"flv", "title", "margin"};
-    QTest::newRow("player 2") << "player2" << 8 << QStringList{"flv", "title", "margin"}
-                              << QStringList{"file", "width", "height"};
+    QTest::newRow("player 1") << "player1" << 9 << player1 << player2;
+    QTest::newRow("player 2") << "player2" << 8 << player2 << player1;
 }
 
-void SwfPlayersTest::playerIsAMinimalStreamingMovie()
+void SwfPlayersTest::playerIsAStreamingMovieWithControls()
 {
     QFETCH(QString, name);
     QFETCH(int, version);
@@ -259,6 +274,7 @@ void SwfPlayersTest::playerIsAMinimalStreamingMovie()
 
     const QByteArray file = readFile(kBuilt + "/" + name + ".swf");
     QVERIFY(!file.isEmpty());
+    QVERIFY2(file.size() <= 16 * 1024, qPrintable(QString::number(file.size())));
     // The program carries exactly the generated movie.
     QCOMPARE(ReadEmbeddedItem(QStringLiteral("flash"), name).value_or(QByteArray()), file);
 
@@ -273,7 +289,8 @@ void SwfPlayersTest::playerIsAMinimalStreamingMovie()
     QList<int> codes;
     for (const SwfTag &t : movie.tags)
         codes.append(t.code);
-    // FileAttributes, background, video, its placement, script, frame, end.
+    // FileAttributes, background, video, its placement, script, frame, end:
+    // no font travels in the movie, text uses the device font.
     QCOMPARE(codes, (QList<int>{69, 9, 60, 26, 12, 1, 0}));
     QVERIFY2(!(Reader(movie.tags[0].body).u32() & 0x08), "an AVM1 movie, not AS3");
 
@@ -296,9 +313,12 @@ void SwfPlayersTest::playerIsAMinimalStreamingMovie()
         QVERIFY2(script.variablesRead.contains(p), qPrintable(p));
     for (const QString &p : foreignParameters)
         QVERIFY2(!script.variablesRead.contains(p), qPrintable(p));
-    for (const char *s : {"NetConnection", "NetStream", "video", "onMouseDown"})
+    for (const char *s : {"NetConnection", "NetStream", "video", "onStatus", "onMetaData",
+                          "NetStream.Play.Stop", "NetStream.Play.StreamNotFound", "onPress",
+                          "onEnterFrame", "displayState", "fullScreen", "_sans"})
         QVERIFY2(script.pushedStrings.contains(QLatin1String(s)), s);
-    for (const char *m : {"connect", "attachVideo", "play", "pause"})
+    for (const char *m : {"connect", "attachVideo", "attachAudio", "play", "pause", "seek",
+                          "setVolume", "createTextField", "createEmptyMovieClip"})
         QVERIFY2(script.methodsCalled.contains(QLatin1String(m)), m);
 }
 
@@ -307,12 +327,94 @@ void SwfPlayersTest::generatorWritesTheSameBytesEveryRun()
     QTemporaryDir first, second;
     QVERIFY(first.isValid() && second.isValid());
     for (const QTemporaryDir *dir : {&first, &second})
-        QCOMPARE(QProcess::execute(QStringLiteral(VEXO_SWF_PLAYERS_EXE), {dir->path()}), 0);
+        QCOMPARE(QProcess::execute(QStringLiteral(VEXO_SWF_PLAYERS_EXE),
+                                   {dir->path(), QStringLiteral(VEXO_PLAYER_SCRIPTS_DIR)}),
+                 0);
     for (const char *name : {"/player1.swf", "/player2.swf"}) {
         const QByteArray made = readFile(first.path() + name);
         QVERIFY(!made.isEmpty());
         QCOMPARE(readFile(second.path() + name), made);
         QCOMPARE(readFile(kBuilt + name), made);
+    }
+}
+
+QByteArray compiled(const char *source)
+{
+    const Bytes code = CompileScript(source);
+    return QByteArray(reinterpret_cast<const char *>(code.data()), qsizetype(code.size()));
+}
+
+void SwfPlayersTest::compilerKeepsPrecedenceAndOrder_data()
+{
+    // Action codes: 0x96 push, 0x1c get variable, 0x1d set variable, 0x47 add,
+    // 0x0b subtract, 0x0c multiply, 0x4c duplicate, 0x12 not, 0x9d branch if
+    // true, 0x99 jump, 0x17 pop, 0x3d call, 0x52 call method, 0x67 greater,
+    // 0x9b function, 0x3c define local, 0x3e return; 0x07 stop, 0x00 end.
+    using Codes = QList<quint32>;
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<Codes>("codes");
+    QTest::newRow("product before sum")
+        << "x = a + b * c;"
+        << Codes{0x96, 0x96, 0x1c, 0x96, 0x1c, 0x96, 0x1c, 0x0c, 0x47, 0x1d, 0x07, 0x00};
+    QTest::newRow("brackets first")
+        << "x = (a + b) * c;"
+        << Codes{0x96, 0x96, 0x1c, 0x96, 0x1c, 0x47, 0x96, 0x1c, 0x0c, 0x1d, 0x07, 0x00};
+    QTest::newRow("subtraction from the left")
+        << "x = a - b - c;"
+        << Codes{0x96, 0x96, 0x1c, 0x96, 0x1c, 0x0b, 0x96, 0x1c, 0x0b, 0x1d, 0x07, 0x00};
+    QTest::newRow("and before or, both short")
+        << "x = a || b && c;" << Codes{0x96, 0x96, 0x1c, 0x4c, 0x9d, 0x17, 0x96, 0x1c, 0x4c,
+                                       0x12, 0x9d, 0x17, 0x96, 0x1c, 0x1d, 0x07, 0x00};
+    QTest::newRow("at most is not greater")
+        << "x = a <= b;" << Codes{0x96, 0x96, 0x1c, 0x96, 0x1c, 0x67, 0x12, 0x1d, 0x07, 0x00};
+    QTest::newRow("conditional") << "x = c ? 1 : 2;" << Codes{0x96, 0x96, 0x1c, 0x9d, 0x96,
+                                                              0x99, 0x96, 0x1d, 0x07, 0x00};
+    QTest::newRow("if and else") << "if (a) f(); else g();"
+                                 << Codes{0x96, 0x1c, 0x12, 0x9d, 0x96, 0x96, 0x3d, 0x17,
+                                          0x99, 0x96, 0x96, 0x3d, 0x17, 0x07, 0x00};
+    QTest::newRow("method arguments last first")
+        << "o.m(1, 2);" << Codes{0x96, 0x96, 0x96, 0x96, 0x1c, 0x96, 0x52, 0x17, 0x07, 0x00};
+    QTest::newRow("function with a local")
+        << "function f(n) { var y = n; return y; }"
+        << Codes{0x9b, 0x96, 0x96, 0x1c, 0x3c, 0x96, 0x1c, 0x3e, 0x07, 0x00};
+}
+
+void SwfPlayersTest::compilerKeepsPrecedenceAndOrder()
+{
+    QFETCH(QString, source);
+    QFETCH(QList<quint32>, codes);
+    const Script script = readScript(compiled(qPrintable(source)));
+    QVERIFY2(script.wellFormed, qPrintable(script.fault));
+    QCOMPARE(script.codes, codes);
+}
+
+void SwfPlayersTest::compilerNamesTheLineOfAFault_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing operand") << "x = ;"
+                                     << "script line 1: unexpected ';'";
+    QTest::newRow("unclosed bracket") << "a = 1;\nb = (2;"
+                                      << "script line 2: expected ')'";
+    QTest::newRow("unclosed string") << "x = 'abc;"
+                                     << "script line 1: unclosed string";
+    QTest::newRow("unclosed block") << "if (a) {\n"
+                                    << "script line 2: missing '}'";
+    QTest::newRow("assignment to a call") << "f() = 1;"
+                                          << "script line 1: cannot assign";
+    QTest::newRow("stray character") << "x = 1 # 2;"
+                                     << "script line 1: unexpected character";
+}
+
+void SwfPlayersTest::compilerNamesTheLineOfAFault()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, message);
+    try {
+        compiled(qPrintable(source));
+        QFAIL("the compiler accepted it");
+    } catch (const ScriptError &e) {
+        QVERIFY2(QString::fromUtf8(e.what()).startsWith(message), e.what());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "avm1_assembler.h"
 
+#include <cstring>
 #include <stdexcept>
 
 void Avm1::opWithData(unsigned code, const Bytes &data)
@@ -20,8 +21,20 @@ void Avm1::push(const std::vector<PushValue> &values)
         } else if (const auto *n = std::get_if<std::int32_t>(&v)) {
             w.u8(7);
             w.u32(std::uint32_t(*n));
-        } else {
+        } else if (const auto *d = std::get_if<double>(&v)) {
+            // A double goes high word first, each word little-endian.
+            std::uint64_t bits;
+            std::memcpy(&bits, d, sizeof bits);
+            w.u8(6);
+            w.u32(std::uint32_t(bits >> 32));
+            w.u32(std::uint32_t(bits));
+        } else if (const auto *b = std::get_if<bool>(&v)) {
+            w.u8(5);
+            w.u8(*b ? 1 : 0);
+        } else if (std::holds_alternative<Null>(v)) {
             w.u8(2);
+        } else {
+            w.u8(3);
         }
     }
     opWithData(0x96, w.data());
@@ -33,14 +46,14 @@ void Avm1::branch(unsigned code, const std::string &label)
     m_fixups.push_back({m_code.size() - 2, m_code.size(), label});
 }
 
-void Avm1::defineFunction(const std::vector<std::string> &params,
+void Avm1::defineFunction(const std::string &name, const std::vector<std::string> &params,
                           const std::function<void(Avm1 &)> &body)
 {
     Avm1 inner;
     body(inner);
     const Bytes code = inner.bytes();
     ByteWriter w;
-    w.str(""); // anonymous: the function is pushed
+    w.str(name);
     w.u16(unsigned(params.size()));
     for (const std::string &p : params)
         w.str(p);

@@ -14,7 +14,9 @@
 // A value ActionPush places on the stack.
 struct Null
 {};
-using PushValue = std::variant<std::string, std::int32_t, Null>;
+struct Undefined
+{};
+using PushValue = std::variant<std::string, std::int32_t, double, bool, Null, Undefined>;
 
 class Avm1
 {
@@ -35,14 +37,20 @@ public:
     void toNumber() { op(0x4a); }
     void stop() { op(0x07); }
     void end() { op(0x00); }
+    // Any action without data, by its code (ActionEquals2 0x49 and so on).
+    void action(unsigned code) { op(code); }
+    // Finished code of another assembler; its branches are relative, so it
+    // can move as a whole.
+    void raw(const Bytes &code) { m_code.insert(m_code.end(), code.begin(), code.end()); }
 
     // Branches to a label placed before or after; offsets are fixed in bytes().
     void jump(const std::string &label) { branch(0x99, label); }
     void ifTrue(const std::string &label) { branch(0x9d, label); }
     void label(const std::string &name) { m_labels[name] = m_code.size(); }
 
-    // An anonymous function (pushed on the stack) whose body `body` writes.
-    void defineFunction(const std::vector<std::string> &params,
+    // A function whose body `body` writes: an empty name pushes it on the
+    // stack, a name defines it in the current scope.
+    void defineFunction(const std::string &name, const std::vector<std::string> &params,
                         const std::function<void(Avm1 &)> &body);
 
     // Shorthands for the common stack shapes.

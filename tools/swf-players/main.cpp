@@ -1,13 +1,26 @@
-// swf-players: writes the two web video players, player1.swf and
-// player2.swf, into the folder given, byte for byte the same on every run.
+// swf-players: compiles the two web video players' scripts from the script
+// folder and writes player1.swf and player2.swf into the output folder,
+// byte for byte the same on every run.
 #include "players.h"
 
 #include <cstdio>
 #include <exception>
 #include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace {
+
+std::string readScript(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 bool writeFile(const std::string &path, const Bytes &bytes)
 {
@@ -27,14 +40,19 @@ bool writeFile(const std::string &path, const Bytes &bytes)
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: swf-players <output folder>\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: swf-players <output folder> <script folder>\n");
         return 2;
     }
     const std::string folder = argv[1];
+    const std::string scripts = argv[2];
     try {
-        if (!writeFile(folder + "/player1.swf", BuildPlayer1()) ||
-            !writeFile(folder + "/player2.swf", BuildPlayer2())) {
+        // Each player is the shared part followed by its own.
+        const std::string common = readScript(scripts + "/player_common.as");
+        const Bytes player1 = BuildPlayer1(common + readScript(scripts + "/player1.as"));
+        const Bytes player2 = BuildPlayer2(common + readScript(scripts + "/player2.as"));
+        if (!writeFile(folder + "/player1.swf", player1) ||
+            !writeFile(folder + "/player2.swf", player2)) {
             std::fprintf(stderr, "swf-players: cannot write into %s\n", folder.c_str());
             return 1;
         }
