@@ -85,10 +85,11 @@ set(CPACK_PACKAGE_CONTACT "Vexo VOV <packages@vexovov.net>")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://www.vexovov.net/flv")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "video converter for the web, with players and HTML pages")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Vexo VOV Ozezeze turns a video into Flash Video (FLV), MPEG, AVI, WMV, or MP2, MP3 or WAV\n"
-    "audio in one window, through the system's ffmpeg. FLV output gets complete metadata. It\n"
-    "writes two web video players, the HTML code that embeds them and a page next to the new\n"
-    "video. The interface speaks French and English.")
+    "Vexo VOV Ozezeze turns a video into Flash Video (FLV), MPEG, AVI, WMV, or\n"
+    "MP2, MP3 or WAV audio in one window, through the system's ffmpeg. FLV output\n"
+    "gets complete metadata. It writes two web video players, the HTML code that\n"
+    "embeds them and a page next to the new video. The interface speaks French\n"
+    "and English.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
