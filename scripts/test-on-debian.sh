@@ -135,6 +135,15 @@ if [ "$run_deb" -eq 1 ]; then
         summary ".deb build: FAILED (see $logs/deb-build.log)"
         exit 1
     fi
+    # The install test again, on this release's validators, whatever ./test.sh reached.
+    if in_chroot "$build_root" bash -c 'cd /root/vexo &&
+            tests/install/install_test.sh build/deb tests/install/expected-files.txt' \
+        > "$logs/install-test.log" 2>&1; then
+        summary "install test (DESTDIR, file list, validators): OK"
+    else
+        summary "install test (DESTDIR, file list, validators): FAILED (see $logs/install-test.log)"
+        tail -5 "$logs/install-test.log" | sed 's/^/    /' | tee -a "$logs/summary.txt"
+    fi
     debs=("$build_root"/root/vexo/build/deb/vexo_*.deb)
     [ -f "${debs[0]}" ] || { summary ".deb build: no vexo_*.deb written"; exit 1; }
     cp "${debs[@]}" "$logs/"
