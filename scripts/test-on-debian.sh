@@ -100,6 +100,7 @@ make_chroot() {
 }
 
 started=$(date +%s)
+status=0
 make_chroot "$build_root"
 # A second untouched copy receives only the package and what apt pulls in for it.
 [ "$run_deb" -eq 0 ] || cp -a "$build_root" "$fresh_root"
@@ -118,6 +119,7 @@ if [ "$run_tests" -eq 1 ]; then
     fi
     result=$(grep -E '^[0-9]+% tests passed' "$logs/test.log" | tail -1 || true)
     summary "./test.sh: exit $tests_rc${result:+, $result}"
+    [ "$tests_rc" -eq 0 ] || status=1
     sed -n '/The following tests FAILED/,$p' "$logs/test.log" | tee -a "$logs/summary.txt"
     [ -n "$result" ] || tail -5 "$logs/test.log" | sed 's/^/    /' | tee -a "$logs/summary.txt"
 fi
@@ -142,6 +144,7 @@ if [ "$run_deb" -eq 1 ]; then
         summary "install test (DESTDIR, file list, validators): OK"
     else
         summary "install test (DESTDIR, file list, validators): FAILED (see $logs/install-test.log)"
+        status=1
         tail -5 "$logs/install-test.log" | sed 's/^/    /' | tee -a "$logs/summary.txt"
     fi
     debs=("$build_root"/root/vexo/build/deb/vexo_*.deb)
@@ -188,4 +191,4 @@ if [ "$run_deb" -eq 1 ]; then
 fi
 
 summary "took $((($(date +%s) - started) / 60)) minutes"
-[ "$run_tests" -eq 0 ] || [ "$tests_rc" -eq 0 ]
+exit "$status"
