@@ -68,6 +68,7 @@ cleanup() {
     fi
 }
 trap cleanup EXIT
+trap 'exit 143' INT TERM HUP
 
 summary() {
     echo "$*" | tee -a "$logs/summary.txt"
