@@ -74,6 +74,9 @@ summary() {
     echo "$*" | tee -a "$logs/summary.txt"
 }
 
+host_cas=/usr/local/share/ca-certificates/host-added.crt
+export host_cas
+
 # Runs a command as root inside ROOT with the kernel file systems it needs (ASan reads /proc,
 # the browser needs /dev/shm), in a private mount and PID namespace: when the command ends,
 # every process it left behind is gone and so are the mounts.
@@ -87,7 +90,9 @@ in_chroot() {
         mount -t sysfs sysfs "$root/sys"
         mount --rbind /dev "$root/dev"
         mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
-        exec chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
+        extra=()
+        [ ! -f "$root$host_cas" ] || extra=(NODE_EXTRA_CA_CERTS="$host_cas")
+        exec chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 "${extra[@]}" \
             PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
     ' in_chroot "$root" "$@"
 }
@@ -98,6 +103,13 @@ make_chroot() {
     debootstrap --variant=minbase "$suite" "$root" "$mirror" > "$logs/debootstrap.log" 2>&1 \
         || { summary "debootstrap: FAILED (see $logs/debootstrap.log)"; exit 1; }
     cp /etc/resolv.conf "$root/etc/resolv.conf"
+    # Certificates the host's administrator added (a TLS proxy's, say) hold in the chroot too:
+    # ca-certificates picks them up when it is installed, Node.js reads them from the start.
+    local cas=(/usr/local/share/ca-certificates/*.crt)
+    if [ -f "${cas[0]}" ]; then
+        mkdir -p "$root${host_cas%/*}"
+        cat "${cas[@]}" > "$root$host_cas"
+    fi
 }
 
 started=$(date +%s)
