@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the program and the tests need, when missing.
+# Installs the Debian packages the build, the program, the package and the tests need, when
+# missing. The names are those of every supported Debian release (12 and 13): where a package
+# carries a version in its name, the unversioned name that follows the release's default is used
+# (libclang-rt-dev, not libclang-rt-14-dev).
 set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config git
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins fonts-dejavu-core
     libopenmpt-dev libsdl2-dev
     ffmpeg flvmeta libgtest-dev util-linux bc
-    clang clang-format libclang-rt-14-dev
+    clang clang-format libclang-rt-dev
     chromium
+    # Icons, the install test's validators and the .deb's dependency scan.
+    librsvg2-bin desktop-file-utils appstream file dpkg-dev
 )
 # The players' playback test runs in a browser driven from Node.js; a Node.js
 # that is already there (of any origin) serves.
@@ -16,9 +21,18 @@ missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo_cmd=()
-    [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-    "${sudo_cmd[@]}" apt-get update
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+"${sudo_cmd[@]}" apt-get update
+# Name what this release lacks in one line rather than let apt stop at the first.
+unknown=()
+for p in "${missing[@]}"; do
+    apt-cache show --no-all-versions "$p" > /dev/null 2>&1 || unknown+=("$p")
+done
+if [ ${#unknown[@]} -gt 0 ]; then
+    echo "install-deps.sh: this system's package sources have no ${unknown[*]}" >&2
+    exit 1
 fi
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
