@@ -1,8 +1,8 @@
 // The main window driven for real, offscreen: its controls at start, the
 // digit filter, dropped files, browsing, the extra-options rows and "Show".
-#include "app/dialog_chooser.h"
-#include "app/main_window.h"
 #include "support/window_test_support.h"
+#include "ui/main_window/main_window.h"
+#include "ui/widgets/dialog_chooser.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // "Encode Now !" driven through the real window offscreen, with the real
 // engine front, injector and ffmpeg on a clip made by the test.
-#include "app/main_window.h"
-#include "encoding/result_text.h"
+#include "core/encoding/result_text.h"
+#include "ui/main_window/main_window.h"
 
 #include <QAction>
 #include <QApplication>

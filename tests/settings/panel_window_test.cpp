@@ -1,10 +1,10 @@
 // The settings panel rules driven through the real main window, offscreen:
 // the output name's extension, typed video types, the switches and their
 // cover panels, same quality, the volume bar and the pad colour.
-#include "app/dialog_chooser.h"
-#include "app/main_window.h"
-#include "encoding/option_string.h"
-#include "settings/panel_rules.h"
+#include "core/encoding/option_string.h"
+#include "core/settings/panel_rules.h"
+#include "ui/main_window/main_window.h"
+#include "ui/widgets/dialog_chooser.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

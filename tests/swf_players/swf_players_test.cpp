@@ -1,7 +1,7 @@
 // The two generated players read back with the test's own SWF reader: the
 // compressed header, the tags in order, the video object on the stage, and a
 // script that parses cleanly to its end and streams the page's parameter.
-#include "app/embedded_items.h"
+#include "core/platform/embedded_items.h"
 
 #include <QFile>
 #include <QProcess>
