@@ -1,6 +1,6 @@
 #include "core/encoding/child_job.h"
 
-ChildJob::ChildJob(QObject *parent) : QObject(parent)
+ChildJob::ChildJob(QObject *parent) : ProcessRunner(parent)
 {
     m_killTimer.setSingleShot(true);
     m_killTimer.setInterval(kStopGraceMs);

@@ -3,38 +3,30 @@
 // stopped by terminate and then kill after a grace period.
 #pragma once
 
-#include <QObject>
+#include "core/encoding/process_runner.h"
+
 #include <QProcess>
 #include <QStringList>
 #include <QTimer>
 
-class ChildJob : public QObject
+class ChildJob : public ProcessRunner
 {
     Q_OBJECT
 public:
     explicit ChildJob(QObject *parent = nullptr);
     ~ChildJob() override;
 
-    void start(const QString &program, const QStringList &arguments);
-    bool isRunning() const;
-    // Sends one line (a newline is added) to the child's standard input.
-    void sendLine(const QString &line);
+    void start(const QString &program, const QStringList &arguments) override;
+    bool isRunning() const override;
+    void sendLine(const QString &line) override;
     // Terminate now, kill if still running after the grace period.
-    void stop();
+    void stop() override;
 
     bool startFailed() const { return m_startFailed; }
     bool succeeded() const;
     int exitCode() const { return m_exitCode; }
 
     static constexpr int kStopGraceMs = 2000;
-
-signals:
-    // Text for the user: standard error as it arrives, standard output lines
-    // that are not progress lines.
-    void output(const QString &text);
-    // A standard output line that starts with "progress ", without its newline.
-    void progressLine(const QString &line);
-    void finished(bool success, int exitCode);
 
 private:
     void onStdout();

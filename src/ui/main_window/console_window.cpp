@@ -1,6 +1,6 @@
 #include "ui/main_window/console_window.h"
 
-#include "core/encoding/child_job.h"
+#include "core/encoding/process_runner.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -30,7 +30,7 @@ ConsoleWindow::ConsoleWindow(QWidget *parent)
     connect(m_input, &QLineEdit::returnPressed, this, &ConsoleWindow::onInputReturn);
 }
 
-void ConsoleWindow::attach(ChildJob *job, const QString &toolName, const QString &fileName,
+void ConsoleWindow::attach(ProcessRunner *job, const QString &toolName, const QString &fileName,
                            const QString &commandLine)
 {
     if (m_job)
@@ -40,8 +40,7 @@ void ConsoleWindow::attach(ChildJob *job, const QString &toolName, const QString
     m_input->clear();
     setWindowTitle(toolName + QStringLiteral(" - ") + QFileInfo(fileName).fileName());
     append(commandLine + QLatin1Char('\n'));
-    connect(job, &ChildJob::output, this, &ConsoleWindow::append);
-    connect(job, &ChildJob::finished, this, &ConsoleWindow::onJobFinished);
+    connect(job, &ProcessRunner::finished, this, &ConsoleWindow::onJobFinished);
     show();
     raise();
     m_input->setFocus();

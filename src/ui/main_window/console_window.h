@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class ChildJob;
+class ProcessRunner;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -16,9 +16,11 @@ class ConsoleWindow : public QWidget
 public:
     explicit ConsoleWindow(QWidget *parent = nullptr);
 
-    // Shows the console for job, titled after the tool and the file it writes.
-    void attach(ChildJob *job, const QString &toolName, const QString &fileName,
+    // Shows the console for job, titled after the tool and the file it writes;
+    // the job's text arrives through append.
+    void attach(ProcessRunner *job, const QString &toolName, const QString &fileName,
                 const QString &commandLine);
+    void append(const QString &text);
 
     QString text() const;
 
@@ -26,11 +28,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void append(const QString &text);
     void onInputReturn();
     void onJobFinished(bool success, int exitCode);
 
     QPlainTextEdit *m_output;
     QLineEdit *m_input;
-    QPointer<ChildJob> m_job;
+    QPointer<ProcessRunner> m_job;
 };

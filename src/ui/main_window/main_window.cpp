@@ -1,6 +1,6 @@
 #include "ui/main_window/main_window.h"
 
-#include "core/encoding/child_job.h"
+#include "core/encoding/encoding_job.h"
 #include "core/encoding/option_string.h"
 #include "core/lang/language_switch.h"
 #include "core/platform/app_title.h"
@@ -135,6 +135,10 @@ TForm1::TForm1(QWidget *parent)
     Timer1->setInterval(100);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     m_console = new ConsoleWindow(this);
+    m_job = new EncodingJob(m_tempDir, this);
+    connect(m_job, &EncodingJob::toolStarted, m_console, &ConsoleWindow::attach);
+    connect(m_job, &EncodingJob::consoleText, m_console, &ConsoleWindow::append);
+    connect(m_job, &EncodingJob::progress, this, &TForm1::showEngineProgress);
 
     // Dropped files go to the window as a whole, never into one field.
     for (QLineEdit *edit : m_client->findChildren<QLineEdit *>())
@@ -265,8 +269,7 @@ void TForm1::FormShow()
 void TForm1::FormClose()
 {
     m_closing = true;
-    if (m_runningJob)
-        m_runningJob->stop();
+    m_job->stop();
     m_console->close();
     m_tempDir.remove();
 }

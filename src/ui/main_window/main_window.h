@@ -12,9 +12,9 @@
 #include <functional>
 #include <memory>
 
-class ChildJob;
 class ClickLabel;
 class ConsoleWindow;
+class EncodingJob;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -28,7 +28,11 @@ class QTimer;
 class QUrl;
 class TForm2;
 class TForm3;
+struct EncodingJobResult;
 struct HelpDocument;
+namespace vexo {
+struct EngineProgress;
+}
 
 class TForm1 : public QMainWindow
 {
@@ -59,8 +63,8 @@ public:
     bool French = false;
 
     // The last job's options and the command line of the child run last.
-    const QString &CommandOptions() const { return m_commandOptions; }
-    const QString &CommandLine() const { return m_commandLine; }
+    const QString &CommandOptions() const;
+    const QString &CommandLine() const;
     // The private folder the tools are written to (tests point it elsewhere).
     TempDir &tempDir() { return m_tempDir; }
 
@@ -132,19 +136,10 @@ private:
     static inline LanguageNameSource s_userLanguageSource = nullptr;
     void FormClose();
     void WMDropFiles(const QStringList &names);
-    // The encoding job's steps between the checks and the result.
-    enum class JobOutcome
-    {
-        Failed,
-        Succeeded,
-        Stopped
-    };
-    JobOutcome runJob(const QString &input, const QString &output, const Settings &settings);
     void setBusy(bool busy);
-    // Runs one tool in the console and waits while the window stays live.
-    bool RunAndWait(const QString &program, const QStringList &arguments, const QString &toolName,
-                    const QString &fileName);
-    void showEngineProgress(const QString &line);
+    // Runs the job and waits for its outcome while the window stays live.
+    EncodingJobResult runJob(const QString &input, const QString &output);
+    void showEngineProgress(const vexo::EngineProgress &progress);
     void showJobMessage(bool error, const QString &text);
     // True when the key is discarded.
     bool PadTopKeyPress(QKeyEvent *event);
@@ -195,11 +190,9 @@ private:
     TempDir m_tempDir;
     UrlOpener m_urlOpener;
     ConsoleWindow *m_console = nullptr;
-    ChildJob *m_runningJob = nullptr;
+    EncodingJob *m_job = nullptr;
     bool m_busy = false;
     bool m_closing = false;
-    QString m_commandOptions;
-    QString m_commandLine;
     QString m_resultFile;
 
     // Menu

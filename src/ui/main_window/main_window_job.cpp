@@ -1,11 +1,9 @@
 // The encoding job behind "Encode Now !": checks, the tools in the console, the result.
-#include "core/encoding/child_job.h"
+#include "core/encoding/encoding_job.h"
 #include "core/encoding/job_rules.h"
-#include "core/encoding/option_string.h"
 #include "core/encoding/progress_text.h"
 #include "core/encoding/result_text.h"
 #include "core/platform/app_title.h"
-#include "core/platform/embedded_items.h"
 #include "ui/main_window/console_window.h"
 #include "ui/main_window/main_window.h"
 #include "ui/widgets/click_label.h"
@@ -13,31 +11,13 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QClipboard>
-#include <QComboBox>
-#include <QDesktopServices>
-#include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QEventLoop>
-#include <QFileInfo>
-#include <QFontDatabase>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPushButton>
-#include <QSlider>
 #include <QTimer>
 #include <QUrl>
-#include <algorithm>
-#include <array>
-#include <type_traits>
 
 void TForm1::Label4Click()
 {
@@ -56,68 +36,61 @@ void TForm1::Label4Click()
 
     // The busy state lasts until the injector has ended: one job at a time.
     setBusy(true);
-    const JobOutcome outcome = runJob(input, output, settings());
+    const EncodingJobResult result = runJob(input, output);
+    if (result.outcome == JobOutcome::ExtractionFailed && !m_closing)
+        showJobMessage(true, result.message);
     setBusy(false);
-    if (m_closing || outcome == JobOutcome::Stopped)
+    if (m_closing || result.outcome == JobOutcome::Stopped ||
+        result.outcome == JobOutcome::ExtractionFailed)
         return;
 
-    // The name given to the engine is checked, whatever the fields say now.
-    const QFileInfo result(output);
-    if (outcome == JobOutcome::Failed || !JobSucceeded(true, result.isFile(), result.size())) {
+    if (result.outcome == JobOutcome::Failed) {
         showJobMessage(true, JobErrorMessage(French));
         ClearResult();
         return;
     }
-    m_resultFile = output;
+    m_resultFile = result.outputFile;
     ImagePlay->show();
-    LabelFinal->setText(ResultLineText(output, result.size(), French));
+    LabelFinal->setText(ResultLineText(result.outputFile, result.outputSize, French));
     LabelFinal->adjustSize();
     showJobMessage(false, JobFinishedMessage(French));
     ForPlayer1->setEnabled(true);
     ForPlayer2->setEnabled(true);
 }
 
-TForm1::JobOutcome TForm1::runJob(const QString &input, const QString &output,
-                                  const Settings &settings)
+EncodingJobResult TForm1::runJob(const QString &input, const QString &output)
 {
-    const auto extract = [this](const char *name) -> std::optional<QString> {
-        QString error;
-        const QString folder = m_tempDir.path(&error);
-        const ExtractResult r =
-            folder.isEmpty()
-                ? ExtractResult{false, {}, error}
-                : ExtractEmbeddedItem(QStringLiteral("EXEFILE"), QString::fromLatin1(name), folder);
-        if (!r.ok) {
-            showJobMessage(true, r.error);
-            return std::nullopt;
-        }
-        return r.path;
-    };
+    EncodingJobRequest request;
+    request.input = input;
+    request.output = output;
+    request.settings = settings();
+    request.padColorHex = m_shared.PadColorHex;
+    request.metaDataEnabled = CheckBoxMD->isEnabled();
 
-    const std::optional<QString> engine = extract("ffmpeg");
-    if (!engine)
-        return JobOutcome::Stopped;
-    m_commandOptions = JobCommandOptions(BuildOptions(settings, m_shared.PadColorHex),
-                                         settings.CheckBoxEdit, settings.EditLine);
-    m_commandLine = EngineCommandLine(*engine, input, m_commandOptions, output);
-    const bool engineOk = RunAndWait(*engine, EngineArguments(input, m_commandOptions, output),
-                                     QStringLiteral("ffmpeg"), output);
-    if (m_closing)
-        return JobOutcome::Stopped;
-    if (!engineOk)
-        return JobOutcome::Failed;
+    EncodingJobResult result;
+    bool done = false;
+    QEventLoop loop;
+    const QMetaObject::Connection connection =
+        connect(m_job, &EncodingJob::finished, &loop, [&](const EncodingJobResult &r) {
+            result = r;
+            done = true;
+            loop.quit();
+        });
+    m_job->start(request);
+    if (!done)
+        loop.exec();
+    disconnect(connection);
+    return result;
+}
 
-    if (CheckBoxMD->isEnabled() && CheckBoxMD->isChecked()) {
-        const std::optional<QString> injector = extract("tagstamp");
-        if (!injector)
-            return JobOutcome::Stopped;
-        m_commandLine = InjectorCommandLine(*injector, output);
-        // The injector leaves the file as it was when it fails: the video stays usable.
-        RunAndWait(*injector, InjectorArguments(output), QStringLiteral("tagstamp"), output);
-        if (m_closing)
-            return JobOutcome::Stopped;
-    }
-    return JobOutcome::Succeeded;
+const QString &TForm1::CommandOptions() const
+{
+    return m_job->commandOptions();
+}
+
+const QString &TForm1::CommandLine() const
+{
+    return m_job->commandLine();
 }
 
 void TForm1::setBusy(bool busy)
@@ -138,30 +111,9 @@ void TForm1::setBusy(bool busy)
         Timer1->stop();
 }
 
-bool TForm1::RunAndWait(const QString &program, const QStringList &arguments,
-                        const QString &toolName, const QString &fileName)
+void TForm1::showEngineProgress(const vexo::EngineProgress &progress)
 {
-    ChildJob job;
-    bool done = false;
-    QEventLoop loop;
-    connect(&job, &ChildJob::finished, &loop, [&done, &loop] {
-        done = true;
-        loop.quit();
-    });
-    connect(&job, &ChildJob::progressLine, this, &TForm1::showEngineProgress);
-    m_console->attach(&job, toolName, fileName, m_commandLine);
-    m_runningJob = &job;
-    job.start(program, arguments);
-    if (!done)
-        loop.exec();
-    m_runningJob = nullptr;
-    return job.succeeded();
-}
-
-void TForm1::showEngineProgress(const QString &line)
-{
-    if (const auto progress = vexo::parseEngineProgressLine(line.toStdString()))
-        LabelProgress->setText(ProgressLabelText(*progress, French));
+    LabelProgress->setText(ProgressLabelText(progress, French));
 }
 
 void TForm1::showJobMessage(bool error, const QString &text)
