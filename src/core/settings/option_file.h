@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/settings/settings.h"
+#include "core/settings/settings_controls.h"
 
 #include <QList>
 #include <QString>
@@ -96,6 +97,19 @@ inline constexpr std::array<OptionKey, 26> kOptionKeys{{
     {"EditVolume", OptionKind::Text, "", &Settings::EditVolume},
     {"french", OptionKind::Flag, "0"},
 }};
+
+// Each key that mirrors a field is the name of the control that shows it.
+constexpr bool OptionKeysNameTheirControls()
+{
+    for (const OptionKey &k : kOptionKeys) {
+        if (k.text && !IsTextControl(k.name, k.text))
+            return false;
+        if (k.flag && !IsFlagControl(k.name, k.flag))
+            return false;
+    }
+    return true;
+}
+static_assert(OptionKeysNameTheirControls(), "an option-file key misnames its settings control");
 
 // A flag's value read as a whole number (decimal, or hexadecimal after "$",
 // "0x" or "0X", 32 bits): ticked when not 0; none when it is no number.

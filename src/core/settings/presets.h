@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/settings/settings.h"
+#include "core/settings/settings_controls.h"
 
 #include <QString>
 #include <array>
@@ -46,6 +47,15 @@ inline constexpr std::array<PresetTextField, 6> kPresetTextFields{{
     {"AudioSampling", &Settings::AudioSampling, &PresetRow::AudioSampling},
     {"AudioChannel", &Settings::AudioChannel, &PresetRow::AudioChannel},
 }};
+
+constexpr bool PresetFieldsNameTheirControls()
+{
+    for (const PresetTextField &f : kPresetTextFields)
+        if (!IsTextControl(f.control, f.field))
+            return false;
+    return IsFlagControl("CheckBoxMD", &Settings::CheckBoxMD);
+}
+static_assert(PresetFieldsNameTheirControls(), "a preset field misnames its settings control");
 
 // The row named exactly `name`, or nullptr.
 const PresetRow *FindPreset(const QString &name);

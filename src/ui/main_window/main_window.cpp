@@ -9,6 +9,7 @@
 #include "core/settings/option_file.h"
 #include "core/settings/panel_rules.h"
 #include "core/settings/presets.h"
+#include "core/settings/settings_controls.h"
 #include "ui/about/about_box.h"
 #include "ui/main_window/console_window.h"
 #include "ui/main_window/extra_rows.h"
@@ -45,61 +46,6 @@
 #include <array>
 #include <type_traits>
 
-namespace {
-
-// The settings controls, so that the record and the window are mirrored by
-// one loop each way.
-struct TextSetting
-{
-    const char *name;
-    QString Settings::*field;
-};
-
-struct FlagSetting
-{
-    const char *name;
-    bool Settings::*field;
-};
-
-constexpr std::array<TextSetting, 23> kTextSettings{{
-    {"ComboBoxVT", &Settings::ComboBoxVT},
-    {"VideoSize", &Settings::VideoSize},
-    {"VideoFramerate", &Settings::VideoFramerate},
-    {"VideoBitrate", &Settings::VideoBitrate},
-    {"EditStartOffset", &Settings::EditStartOffset},
-    {"EditDuration", &Settings::EditDuration},
-    {"PadTop", &Settings::PadTop},
-    {"PadLeft", &Settings::PadLeft},
-    {"PadRight", &Settings::PadRight},
-    {"PadBottom", &Settings::PadBottom},
-    {"CropTop", &Settings::CropTop},
-    {"CropLeft", &Settings::CropLeft},
-    {"CropRight", &Settings::CropRight},
-    {"CropBottom", &Settings::CropBottom},
-    {"ComboAspect", &Settings::ComboAspect},
-    {"ComboBoxAT", &Settings::ComboBoxAT},
-    {"AudioBitrate", &Settings::AudioBitrate},
-    {"AudioSampling", &Settings::AudioSampling},
-    {"AudioChannel", &Settings::AudioChannel},
-    {"EditVolume", &Settings::EditVolume},
-    {"EditAddOptions", &Settings::EditAddOptions},
-    {"EditLine", &Settings::EditLine},
-    {"Preset", &Settings::Preset},
-}};
-
-constexpr std::array<FlagSetting, 8> kFlagSettings{{
-    {"CheckVideo", &Settings::CheckVideo},
-    {"CheckBoxHQ", &Settings::CheckBoxHQ},
-    {"CheckBoxDE", &Settings::CheckBoxDE},
-    {"CheckBoxMD", &Settings::CheckBoxMD},
-    {"CheckBoxSQ", &Settings::CheckBoxSQ},
-    {"CheckAudio", &Settings::CheckAudio},
-    {"CheckBoxAdd", &Settings::CheckBoxAdd},
-    {"CheckBoxEdit", &Settings::CheckBoxEdit},
-}};
-
-} // namespace
-
 TForm1::TForm1(QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -126,9 +72,10 @@ TForm1::TForm1(QWidget *parent)
         panel->lower();
     buildLeftColumn();
     buildOptionsArea();
+    filterDigits();
     connectPanelRules();
     connectHelpLinks();
-    setTabOrder();
+    applyTabOrder();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -157,32 +104,45 @@ TForm1::~TForm1() = default;
 Settings TForm1::settings() const
 {
     Settings s;
-    for (const TextSetting &t : kTextSettings) {
-        QWidget *w = m_client->findChild<QWidget *>(QString::fromLatin1(t.name));
-        if (auto *combo = qobject_cast<QComboBox *>(w))
-            s.*t.field = combo->currentText();
-        else if (auto *edit = qobject_cast<QLineEdit *>(w))
-            s.*t.field = edit->text();
+    for (const SettingsControl &c : kSettingsControls) {
+        QWidget *w = m_client->findChild<QWidget *>(QString::fromLatin1(c.name));
+        switch (c.kind) {
+        case SettingsControlKind::Edit:
+            s.*c.text = static_cast<QLineEdit *>(w)->text();
+            break;
+        case SettingsControlKind::List:
+            s.*c.text = static_cast<QComboBox *>(w)->currentText();
+            break;
+        case SettingsControlKind::CheckBox:
+            s.*c.flag = static_cast<QCheckBox *>(w)->isChecked();
+            break;
+        case SettingsControlKind::TrackBar:
+            s.*c.position = static_cast<QSlider *>(w)->value();
+            break;
+        }
     }
-    for (const FlagSetting &f : kFlagSettings)
-        s.*f.field = m_client->findChild<QCheckBox *>(QString::fromLatin1(f.name))->isChecked();
-    s.TrackBar1 = m_client->findChild<QSlider *>(QStringLiteral("TrackBar1"))->value();
     return s;
 }
 
 void TForm1::applySettings(const Settings &s)
 {
-    // The bar first: moving it writes EditVolume, whose own text comes next.
-    m_client->findChild<QSlider *>(QStringLiteral("TrackBar1"))->setValue(s.TrackBar1);
-    for (const TextSetting &t : kTextSettings) {
-        QWidget *w = m_client->findChild<QWidget *>(QString::fromLatin1(t.name));
-        if (auto *combo = qobject_cast<QComboBox *>(w))
-            combo->setCurrentText(s.*t.field);
-        else if (auto *edit = qobject_cast<QLineEdit *>(w))
-            edit->setText(s.*t.field);
+    for (const SettingsControl &c : kSettingsControls) {
+        QWidget *w = m_client->findChild<QWidget *>(QString::fromLatin1(c.name));
+        switch (c.kind) {
+        case SettingsControlKind::Edit:
+            static_cast<QLineEdit *>(w)->setText(s.*c.text);
+            break;
+        case SettingsControlKind::List:
+            static_cast<QComboBox *>(w)->setCurrentText(s.*c.text);
+            break;
+        case SettingsControlKind::CheckBox:
+            static_cast<QCheckBox *>(w)->setChecked(s.*c.flag);
+            break;
+        case SettingsControlKind::TrackBar:
+            static_cast<QSlider *>(w)->setValue(s.*c.position);
+            break;
+        }
     }
-    for (const FlagSetting &f : kFlagSettings)
-        m_client->findChild<QCheckBox *>(QString::fromLatin1(f.name))->setChecked(s.*f.field);
 }
 
 void TForm1::setDialogChooser(std::unique_ptr<DialogChooser> chooser)

@@ -148,7 +148,7 @@ private:
     void buildLeftColumn();
     void buildOptionsArea();
     void buildExtraOptions();
-    void setTabOrder();
+    void applyTabOrder();
     void applyExtraRows();
 
     // Factories placing a named child of the client area.
@@ -161,6 +161,8 @@ private:
                        int maxLength = 0);
     QPushButton *addButton(const char *name, const QString &text, int x, int y, int w, int h);
     QWidget *addCoverPanel(const char *name, int x, int y, int w, int h);
+    // Guards every control the settings table marks digits-only.
+    void filterDigits();
     void filterDigits(QWidget *control);
     void connectPanelRules();
     void connectHelpLinks();

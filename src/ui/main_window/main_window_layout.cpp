@@ -1,7 +1,9 @@
 // The main window's controls: where each stands, how it looks, and the focus order.
 #include "core/about/help_links.h"
+#include "core/settings/settings_controls.h"
 #include "ui/main_window/artwork.h"
 #include "ui/main_window/main_window.h"
+#include "ui/main_window/tab_order.h"
 #include "ui/widgets/click_label.h"
 #include "ui/widgets/widget_look.h"
 
@@ -34,19 +36,6 @@
 #include <type_traits>
 
 namespace {
-
-// Focus order of the window's controls.
-constexpr std::array<const char *, 41> kTabOrder{
-    "Edit1",          "Edit2",           "Button1",        "Button2",      "CheckBoxAdd",
-    "ButtonOption",   "ButtonHelp",      "EditAddOptions", "CheckBoxEdit", "ButtonShow",
-    "ButtonRefresh",  "EditLine",        "Preset",         "CheckVideo",   "ComboBoxVT",
-    "CheckBoxHQ",     "CheckBoxDE",      "CheckBoxSQ",     "VideoSize",    "VideoFramerate",
-    "VideoBitrate",   "EditStartOffset", "EditDuration",   "PadTop",       "PadLeft",
-    "PadRight",       "PadBottom",       "CropTop",        "CropLeft",     "CropRight",
-    "CropBottom",     "ComboAspect",     "CheckAudio",     "ComboBoxAT",   "AudioBitrate",
-    "AudioSampling",  "AudioChannel",    "TrackBar1",      "EditVolume",   "CheckBoxMD",
-    "NxColorPicker1",
-};
 
 const QColor kBlue(0, 0, 255);
 const QColor kRed(255, 0, 0);
@@ -128,6 +117,13 @@ QWidget *TForm1::addCoverPanel(const char *name, int x, int y, int w, int h)
     setBackground(panel, kOptionsArea);
     panel->setGeometry(x, y, w, h);
     return panel;
+}
+
+void TForm1::filterDigits()
+{
+    for (const SettingsControl &c : kSettingsControls)
+        if (c.digitsOnly)
+            filterDigits(m_client->findChild<QWidget *>(QString::fromLatin1(c.name)));
 }
 
 void TForm1::filterDigits(QWidget *control)
@@ -346,14 +342,14 @@ void TForm1::buildOptionsArea()
     addLabel("StaticText2", QStringLiteral("Video Framerate :"), 528, 112);
     addLabel("StaticText3", QStringLiteral("Video Bitrate :"), 624, 112);
     addCombo("VideoSize", QStringLiteral("320x240"), 432, 129, 81, 21);
-    filterDigits(addCombo("VideoFramerate", QStringLiteral("30"), 528, 129, 81, 21));
-    filterDigits(addCombo("VideoBitrate", QStringLiteral("250"), 624, 129, 81, 21));
+    addCombo("VideoFramerate", QStringLiteral("30"), 528, 129, 81, 21);
+    addCombo("VideoBitrate", QStringLiteral("250"), 624, 129, 81, 21);
 
     addLabel("StaticText8", QStringLiteral("Start Offset :"), 432, 167);
     addLabel("StaticText9", QStringLiteral("Duration :"), 528, 167);
-    filterDigits(addEdit("EditStartOffset", QStringLiteral("0"), 432, 184, 57, 21));
+    addEdit("EditStartOffset", QStringLiteral("0"), 432, 184, 57, 21);
     addLabel("StaticText10", QStringLiteral("sec"), 492, 188);
-    filterDigits(addEdit("EditDuration", QString(), 528, 184, 57, 21));
+    addEdit("EditDuration", QString(), 528, 184, 57, 21);
     addLabel("StaticText11", QStringLiteral("sec"), 588, 188);
 
     QCheckBox *same =
@@ -381,7 +377,6 @@ void TForm1::buildOptionsArea()
         QLineEdit *edit = addEdit(f.name, QString(), f.x, f.y, 25, 21, 4);
         edit->setAlignment(Qt::AlignCenter);
         edit->setTextMargins(0, 0, 0, 0);
-        filterDigits(edit);
     }
 
     // The chooser lies unseen beneath the swatch that opens it.
@@ -438,7 +433,7 @@ void TForm1::buildOptionsArea()
     addLabel("StaticText13", QStringLiteral("Min"), 440, 484);
     addLabel("StaticText14", QStringLiteral("Normal"), 490, 484);
     addLabel("StaticText15", QStringLiteral("Max"), 553, 484);
-    filterDigits(addEdit("EditVolume", QStringLiteral("256"), 584, 458, 25, 17, 3));
+    addEdit("EditVolume", QStringLiteral("256"), 584, 458, 25, 17, 3);
     // The last caption before the window's edge gets the narrowest cut.
     QLabel *normal = addLabel("StaticText16", QStringLiteral("256 = Normal Volume"), 613, 460);
     QFont narrow = normal->font();
@@ -447,7 +442,7 @@ void TForm1::buildOptionsArea()
     normal->adjustSize();
 }
 
-void TForm1::setTabOrder()
+void TForm1::applyTabOrder()
 {
     QWidget *previous = nullptr;
     for (const char *name : kTabOrder) {
