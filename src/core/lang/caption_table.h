@@ -3,6 +3,8 @@
 // English column is what the windows are built with. Texts are UTF-8.
 #pragma once
 
+#include "core/platform/app_title.h"
+
 #include <array>
 
 enum class CaptionWindow
@@ -43,8 +45,8 @@ inline constexpr std::array<CaptionRow, 48> kCaptionTable{{
     {CaptionWindow::Main, "FFmpegDocumentation1", "Documentation de FFmpeg",
      "FFmpeg Documentation"},
     // The leading blank is part of the French caption.
-    {CaptionWindow::Main, "AboutVexoVOVOzezeze1", " A propos de Vexo VOV Ozezeze 2.6...",
-     "About Vexo VOV Ozezeze 2.6..."},
+    {CaptionWindow::Main, "AboutVexoVOVOzezeze1", " A propos de " VEXO_PRODUCT_NAME "...",
+     "About " VEXO_PRODUCT_NAME "..."},
     {CaptionWindow::Main, "Label1", "Vidéo à convertir :", "Imput video :"},
     // While video is off the switch writes the audio wording instead.
     {CaptionWindow::Main, "Label2", "Enregistrer la vidéo sous :", "Output video :"},

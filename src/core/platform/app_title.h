@@ -4,7 +4,10 @@
 
 #include <QString>
 
+// The product's name and version, the version from the build (VEXO_VERSION).
+#define VEXO_PRODUCT_NAME "Vexo VOV Ozezeze " VEXO_VERSION
+
 inline QString AppTitle()
 {
-    return QStringLiteral("Vexo VOV Ozezeze 2.6");
+    return QStringLiteral(VEXO_PRODUCT_NAME);
 }

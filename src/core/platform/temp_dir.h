@@ -9,6 +9,8 @@ class TempDir
 public:
     TempDir() = default;
     explicit TempDir(const QString &base) : m_base(base) {}
+    // The folder goes with its owner.
+    ~TempDir() { remove(); }
     TempDir(const TempDir &) = delete;
     TempDir &operator=(const TempDir &) = delete;
 

@@ -1,5 +1,8 @@
 #include "ui/about/about_artwork.h"
 
+#include "core/platform/app_title.h"
+#include "ui/widgets/fonts.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QLinearGradient>
@@ -31,13 +34,9 @@ private:
     unsigned m_state = 2026u;
 };
 
-QFont sansFont(int pixelSize, bool bold)
+QFont pictureFont(int pixelSize, bool bold)
 {
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
+    return sansFont(pixelSize, bold, FontUse::Pictures);
 }
 
 void paintSky(QPainter &p)
@@ -169,7 +168,7 @@ void paintScreen(QPainter &p, const QRectF &outer)
 
 void paintTitle(QPainter &p)
 {
-    const QFont titleFont = sansFont(31, true);
+    const QFont titleFont = pictureFont(31, true);
     const QString title = QStringLiteral("Vexo VOV Ozezeze");
     const QFontMetricsF fm(titleFont);
     const qreal x = (kPictureSize.width() - fm.horizontalAdvance(title)) / 2;
@@ -193,10 +192,10 @@ void paintTitle(QPainter &p)
         const int w = QFontMetrics(font).horizontalAdvance(text);
         p.drawText(QPoint((kPictureSize.width() - w) / 2, baseline), text);
     };
-    centred(QStringLiteral("version 2.6  \u2013  your videos, ready for the web"),
-            sansFont(13, true), 257, QColor(214, 222, 255));
+    centred(QStringLiteral("version " VEXO_VERSION "  \u2013  your videos, ready for the web"),
+            pictureFont(13, true), 257, QColor(214, 222, 255));
     centred(QStringLiteral("FLV  \u2022  MPEG  \u2022  AVI  \u2022  WMV  \u2022  MP3  \u2022  WAV"),
-            sansFont(11, false), 278, QColor(150, 150, 196));
+            pictureFont(11, false), 278, QColor(150, 150, 196));
 }
 
 } // namespace
@@ -216,7 +215,8 @@ QImage aboutPicture()
 
 QString creditsLine()
 {
-    return QStringLiteral("Vexo VOV Ozezeze 2.6   ***   your clips, ready for the web   ***   "
+    return QStringLiteral(VEXO_PRODUCT_NAME
+                          "   ***   your clips, ready for the web   ***   "
                           "engine: vexo-ffmpeg   ***   FLV metadata: tagstamp   ***   fire, "
                           "pictures and the tune \"comp-1\" made in code by the Vexo team   ***   "
                           "thanks to everyone who tested and translated!   ***   have fun!");
@@ -226,7 +226,7 @@ QImage creditsStrip()
 {
     // Letters drawn without smoothing, so the strip keeps its few flat colours
     // and the transparent ground leaves no reddish fringe.
-    QFont font = sansFont(10, true);
+    QFont font = pictureFont(10, true);
     font.setStyleStrategy(QFont::NoAntialias);
     // Room between letters, so each keeps an outline of its own.
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1);

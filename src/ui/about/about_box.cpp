@@ -1,5 +1,6 @@
 #include "ui/about/about_box.h"
 
+#include "core/platform/app_title.h"
 #include "core/platform/embedded_items.h"
 #include "ui/about/about_artwork.h"
 
@@ -78,7 +79,7 @@ TForm2::TForm2(QWidget *parent)
                   QImage::Format_Indexed8)
 {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("About Vexo VOV Ozezeze 2.6..."));
+    setWindowTitle(QStringLiteral("About " VEXO_PRODUCT_NAME "..."));
     setFixedSize(388, 389);
     move(379, 188);
     QPalette pal = palette();

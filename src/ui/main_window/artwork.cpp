@@ -2,6 +2,9 @@
 // files, no randomness, so every build shows the same artwork.
 #include "ui/main_window/artwork.h"
 
+#include "core/platform/app_title.h"
+#include "ui/widgets/fonts.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -38,24 +41,20 @@ void smooth(QPainter &p)
     p.setRenderHint(QPainter::SmoothPixmapTransform);
 }
 
-QFont sansFont(qreal pixelSize, bool bold)
+QFont pictureFont(qreal pixelSize, bool bold)
 {
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(qRound(pixelSize));
-    f.setBold(bold);
-    return f;
+    return sansFont(qRound(pixelSize), bold, FontUse::Pictures);
 }
 
 // Largest bold size, at most maxSize, at which text fits in width.
 QFont fittedFont(const QString &text, qreal width, int maxSize, bool bold)
 {
     for (int size = maxSize; size > 8; --size) {
-        const QFont f = sansFont(size, bold);
+        const QFont f = pictureFont(size, bold);
         if (QFontMetricsF(f).horizontalAdvance(text) <= width)
             return f;
     }
-    return sansFont(8, bold);
+    return pictureFont(8, bold);
 }
 
 QColor withAlpha(QColor c, int alpha)
@@ -206,13 +205,13 @@ QPixmap banner()
     p.drawText(QPointF(textLeft, baseline), title);
 
     // Tag line on the left, version badge at the title's right end.
-    const QFont tagFont = sansFont(13, false);
+    const QFont tagFont = pictureFont(13, false);
     p.setFont(tagFont);
     p.setPen(QColor(196, 214, 255));
     p.drawText(QPointF(textLeft + 1, baseline + 24), QStringLiteral("Video Converter"));
 
-    const QString version = QStringLiteral("2.6");
-    const QFont versionFont = sansFont(15, true);
+    const QString version = QStringLiteral(VEXO_VERSION);
+    const QFont versionFont = pictureFont(15, true);
     const qreal vw = QFontMetricsF(versionFont).horizontalAdvance(version);
     const qreal titleRight = textLeft + tm.horizontalAdvance(title);
     const QRectF badge(titleRight - vw - 18, baseline + 9, vw + 18, 21);

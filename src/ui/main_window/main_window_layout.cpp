@@ -1,5 +1,6 @@
 // The main window's controls: where each stands, how it looks, and the focus order.
 #include "core/about/help_links.h"
+#include "core/platform/app_title.h"
 #include "core/settings/settings_controls.h"
 #include "ui/main_window/artwork.h"
 #include "ui/main_window/main_window.h"
@@ -192,7 +193,7 @@ void TForm1::buildMenu()
     item(help, "FFmpegOptions1", QStringLiteral("FFmpeg Options"));
     item(help, "FFmpegDocumentation1", QStringLiteral("FFmpeg Documentation"));
     separator(help, "N1");
-    item(help, "AboutVexoVOVOzezeze1", QStringLiteral("About Vexo VOV Ozezeze 2.6..."));
+    item(help, "AboutVexoVOVOzezeze1", QStringLiteral("About " VEXO_PRODUCT_NAME "..."));
 }
 
 void TForm1::buildLeftColumn()

@@ -1,18 +1,7 @@
 #include "ui/widgets/widget_look.h"
 
-#include <QFontDatabase>
 #include <QPalette>
 #include <QWidget>
-
-QFont sansFont(int pixels, bool bold)
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setStyleHint(QFont::SansSerif);
-    font.setStretch(QFont::SemiCondensed);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 void setTextColour(QWidget *w, const QColor &colour)
 {
