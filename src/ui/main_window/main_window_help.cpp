@@ -7,32 +7,10 @@
 #include "ui/widgets/click_label.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QClipboard>
-#include <QComboBox>
 #include <QDesktopServices>
-#include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QEventLoop>
-#include <QFileInfo>
-#include <QFontDatabase>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLayout>
-#include <QLineEdit>
-#include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
-#include <QMimeData>
 #include <QPushButton>
-#include <QSlider>
-#include <QTimer>
 #include <QUrl>
-#include <algorithm>
-#include <array>
-#include <type_traits>
 
 // ---------------------------------------------------------------- help menu
 
