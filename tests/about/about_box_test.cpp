@@ -1,7 +1,7 @@
 // The About box driven for real, offscreen and with SDL's dummy sound driver:
 // its layout, what showing and hiding start and stop, the strip's course and
 // its transparent ground, and a picture of the box after some burning.
-#include "about/about_box.h"
+#include "ui/about/about_box.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,5 +1,5 @@
 // The fire's palette and burning step and the strip's course, without widgets.
-#include "about/fire_animation.h"
+#include "core/about/fire_animation.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 // The real colour dialog, answered by the test: a colour, "None" or cancel.
-#include "app/dialog_chooser.h"
+#include "ui/widgets/dialog_chooser.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,5 +1,5 @@
 // The output name derived from the input name, and the extension swap.
-#include "app/file_names.h"
+#include "core/platform/file_names.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // The main window driven for real, offscreen: its controls at start, the
 // digit filter, dropped files, browsing, the extra-options rows and "Show".
-#include "app/dialog_chooser.h"
-#include "app/main_window.h"
 #include "support/window_test_support.h"
+#include "ui/main_window/main_window.h"
+#include "ui/widgets/dialog_chooser.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -456,7 +456,14 @@ void MainWindowTest::savesAPictureOfTheWindow()
     control<QCheckBox>("CheckBoxEdit")->click();
     QString second = QStringLiteral(VEXO_SCREENSHOT_PATH);
     second.replace(".png", "_extra_rows.png");
-    QVERIFY(m_window->grab().save(second));
+    const QImage open = m_window->grab().toImage();
+    QVERIFY(open.save(second));
+    // The opened rows are painted where the window was blank before.
+    const QRect rows = control<QWidget>("EditAddOptions")
+                           ->geometry()
+                           .united(control<QWidget>("EditLine")->geometry());
+    const QPoint offset = m_window->centralWidget()->mapTo(m_window, QPoint(0, 0));
+    QVERIFY(open.copy(rows.translated(offset)) != picture.copy(rows.translated(offset)));
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -2,7 +2,7 @@
 // a contact sheet of every picture (icons also enlarged) and a mock-up of
 // the window with the pictures in place, once as at start and once with the
 // cover panels in front.
-#include "app/artwork.h"
+#include "ui/main_window/artwork.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // The option string built from the settings.
-#include "encoding/option_string.h"
+#include "core/encoding/option_string.h"
 
 #include <QTest>
 #include <functional>

@@ -1,6 +1,6 @@
 // Writing the embedded items out: lookup, safe replacement, the private folder.
-#include "app/embedded_items.h"
-#include "app/temp_dir.h"
+#include "core/platform/embedded_items.h"
+#include "core/platform/temp_dir.h"
 
 #include <QDir>
 #include <QFile>

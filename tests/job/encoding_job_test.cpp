@@ -1,7 +1,7 @@
 // "Encode Now !" driven through the real window offscreen, with the real
 // engine front, injector and ffmpeg on a clip made by the test.
-#include "app/main_window.h"
-#include "encoding/result_text.h"
+#include "core/encoding/result_text.h"
+#include "ui/main_window/main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -345,6 +345,11 @@ void EncodingJobTest::convertsToEachOutputType()
     QCOMPARE(answerer.boxes.size(), 1);
     QCOMPARE(answerer.boxes[0].text, QStringLiteral("Encoding Finished !"));
     QCOMPARE(firstCodec(output, videoType.isEmpty() ? "a:0" : "v:0"), codec);
+    // "MetaData" stays ticked but the panel rules disable it for other video
+    // types: no injector then.
+    const QString injector = QDir(m_window->tempDir().path()).filePath(QStringLiteral("tagstamp"));
+    if (!videoType.isEmpty())
+        QCOMPARE(m_window->CommandLine().startsWith("\"" + injector + "\""), extension == ".flv");
 }
 
 void EncodingJobTest::usesTheEditedCommandLineAlone()

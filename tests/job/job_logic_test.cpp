@@ -1,8 +1,8 @@
 // The encoding job's window-free rules: checks, command lines, result texts.
-#include "encoding/command_words.h"
-#include "encoding/job_rules.h"
-#include "encoding/progress_text.h"
-#include "encoding/result_text.h"
+#include "core/encoding/command_words.h"
+#include "core/encoding/job_rules.h"
+#include "core/encoding/progress_text.h"
+#include "core/encoding/result_text.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The caption table and the language switch's plan, without widgets: the
 // table's order, the guard against switching to the language in force, the
 // layout steps and where they fall, and the output heading's wording.
-#include "lang/caption_table.h"
-#include "lang/language_switch.h"
+#include "core/lang/caption_table.h"
+#include "core/lang/language_switch.h"
 
 #include <QTest>
 #include <algorithm>

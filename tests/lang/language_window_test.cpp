@@ -2,9 +2,9 @@
 // offscreen: every caption of the table on its control, the guard, the
 // places that move, the output heading while video is off, the editor
 // shown or hidden, and the start language taken from the user's locale.
-#include "app/main_window.h"
-#include "lang/caption_table.h"
-#include "web/html_code_editor.h"
+#include "core/lang/caption_table.h"
+#include "ui/main_window/main_window.h"
+#include "ui/web/html_code_editor.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 // Option files without widgets: the bytes written, what is kept of a file
 // written over, how keys, flags and texts are read back, the defaults, and
 // that a failed write leaves the old file alone.
-#include "encoding/settings.h"
-#include "settings/option_file.h"
+#include "core/settings/option_file.h"
+#include "core/settings/settings.h"
 #include "start_up_file.h"
 
 #include <QDir>

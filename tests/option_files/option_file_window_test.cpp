@@ -2,13 +2,13 @@
 // buttons with their dialogs answered by the test, the file saved at
 // start-up, a save-and-load round trip, and what loading a file sets off
 // (the switch rules, the language, the pad colour and its failure).
-#include "app/app_title.h"
-#include "app/click_label.h"
-#include "app/dialog_chooser.h"
-#include "app/main_window.h"
-#include "encoding/settings.h"
+#include "core/platform/app_title.h"
+#include "core/settings/settings.h"
 #include "start_up_file.h"
 #include "support/window_test_support.h"
+#include "ui/main_window/main_window.h"
+#include "ui/widgets/click_label.h"
+#include "ui/widgets/dialog_chooser.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The names, page text, messages and page writer of player and page export,
 // without widgets.
-#include "web/player_export.h"
+#include "core/web/player_export.h"
 
 #include <QDir>
 #include <QFile>

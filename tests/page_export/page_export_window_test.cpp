@@ -1,10 +1,10 @@
 // Player and page export through the real main window offscreen: the folder
 // dialog answered by the test, real files in folders of the test's own.
-#include "app/dialog_chooser.h"
-#include "app/embedded_items.h"
-#include "app/main_window.h"
+#include "core/platform/embedded_items.h"
 #include "support/window_test_support.h"
-#include "web/html_code_editor.h"
+#include "ui/main_window/main_window.h"
+#include "ui/web/html_code_editor.h"
+#include "ui/widgets/dialog_chooser.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The preset table applied to a settings record: each row writes its seven
 // values and nothing else; a name that matches no row changes nothing.
-#include "encoding/settings.h"
-#include "settings/presets.h"
+#include "core/settings/presets.h"
+#include "core/settings/settings.h"
 
 #include <QTest>
 

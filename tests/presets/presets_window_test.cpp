@@ -1,8 +1,8 @@
 // Presets through the real main window, offscreen: typed letter by letter or
 // picked from the list, a preset writes its seven settings and nothing else.
-#include "app/main_window.h"
-#include "encoding/settings.h"
+#include "core/settings/settings.h"
 #include "support/window_test_support.h"
+#include "ui/main_window/main_window.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

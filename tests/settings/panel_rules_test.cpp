@@ -1,6 +1,6 @@
 // The settings panel rules without widgets: output types and extensions,
 // the switches, same quality, the volume text and the pad colour value.
-#include "settings/panel_rules.h"
+#include "core/settings/panel_rules.h"
 
 #include <QTest>
 

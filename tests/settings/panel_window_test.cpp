@@ -1,10 +1,10 @@
 // The settings panel rules driven through the real main window, offscreen:
 // the output name's extension, typed video types, the switches and their
 // cover panels, same quality, the volume bar and the pad colour.
-#include "app/dialog_chooser.h"
-#include "app/main_window.h"
-#include "encoding/option_string.h"
-#include "settings/panel_rules.h"
+#include "core/encoding/option_string.h"
+#include "core/settings/panel_rules.h"
+#include "ui/main_window/main_window.h"
+#include "ui/widgets/dialog_chooser.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -351,6 +351,16 @@ void PanelWindowTest::savesAPictureOfAudioOnlyOutput()
     QVERIFY(control("ComboBoxAT")->isVisible());
     const QImage picture = m_window->grab().toImage();
     QVERIFY(picture.save(QStringLiteral(VEXO_PANEL_PICTURE_PATH)));
+    // What is painted: the video options lie under their plain cover panels.
+    const QImage client = m_window->centralWidget()->grab().toImage();
+    for (const char *name : {"PanelCV", "PanelCV2"}) {
+        const QRect covered = control(name)->geometry() & client.rect();
+        int plain = 0;
+        for (int y = covered.top(); y <= covered.bottom(); ++y)
+            for (int x = covered.left(); x <= covered.right(); ++x)
+                plain += client.pixelColor(x, y) == QColor(252, 252, 255);
+        QVERIFY2(plain == covered.width() * covered.height(), name);
+    }
 }
 
 QTEST_MAIN(PanelWindowTest)

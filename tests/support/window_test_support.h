@@ -2,7 +2,7 @@
 // reader for the message box a handler opens and waits on.
 #pragma once
 
-#include "app/dialog_chooser.h"
+#include "ui/widgets/dialog_chooser.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -4,8 +4,8 @@
 // user publishes.
 //
 // make_test_page 1|2 VIDEO_SIZE OUTPUT_PATH [TITLE]
-#include "web/embed_code.h"
-#include "web/player_export.h"
+#include "core/web/embed_code.h"
+#include "core/web/player_export.h"
 
 #include <cstdio>
 #include <cstring>

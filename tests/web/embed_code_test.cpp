@@ -1,7 +1,7 @@
 // The embed code's rules without widgets: both templates, the code text, the
 // field rules with their fall-back, and a player choice from the main
 // window's values.
-#include "web/embed_code.h"
+#include "core/web/embed_code.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // The HTML code editor driven as a user does, offscreen, beside the real
 // main window whose video size and output path it reads.
-#include "app/main_window.h"
-#include "web/embed_code.h"
-#include "web/html_code_editor.h"
+#include "core/web/embed_code.h"
+#include "ui/main_window/main_window.h"
+#include "ui/web/html_code_editor.h"
 
 #include <QAction>
 #include <QClipboard>

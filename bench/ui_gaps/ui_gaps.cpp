@@ -1,0 +1,80 @@
+// The longest gap in the main window's event loop while a real job runs:
+// a 10 ms timer notes how late each tick comes, from the click on
+// "Encode Now !" until the job's closing message box appears.
+// Usage: vexo-ui-gaps INPUT_VIDEO OUTPUT_FILE
+#include "ui/main_window/main_window.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s INPUT_VIDEO OUTPUT_FILE\n", argv[0]);
+        return 2;
+    }
+    TForm1 window;
+    window.show();
+    auto *client = window.centralWidget();
+    client->findChild<QLineEdit *>(QStringLiteral("Edit1"))
+        ->setText(QString::fromLocal8Bit(argv[1]));
+    client->findChild<QLineEdit *>(QStringLiteral("Edit2"))
+        ->setText(QString::fromLocal8Bit(argv[2]));
+
+    constexpr int kTickMs = 10;
+    QElapsedTimer clock;
+    qint64 last = -1;
+    std::vector<qint64> gaps;
+    bool measuring = false;
+    QString outcome;
+    QTimer tick;
+    tick.setInterval(kTickMs);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        if (measuring && last >= 0)
+            gaps.push_back(now - last);
+        last = now;
+        // The job's last message box ends the measurement.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                measuring = false;
+                outcome = box->text();
+                box->accept();
+            }
+    });
+    clock.start();
+    tick.start();
+    QTimer::singleShot(200, [&] {
+        measuring = true;
+        last = clock.elapsed();
+        QTest::mouseClick(client->findChild<QWidget *>(QStringLiteral("Label4")), Qt::LeftButton);
+        // Label4Click returns once the job and its message box are done.
+        tick.stop();
+        app.quit();
+    });
+    const qint64 started = clock.elapsed();
+    app.exec();
+    if (gaps.empty()) {
+        std::fprintf(stderr, "no ticks were measured\n");
+        return 1;
+    }
+    std::sort(gaps.begin(), gaps.end());
+    const auto at = [&gaps](double share) {
+        return gaps[std::min(gaps.size() - 1, size_t(share * double(gaps.size())))];
+    };
+    std::printf("job: %s (%.1f s, %zu ticks of %d ms)\n", qPrintable(outcome),
+                double(clock.elapsed() - started) / 1000.0, gaps.size(), kTickMs);
+    std::printf("event loop gap: longest %lld ms, 99th percentile %lld ms, median %lld ms\n",
+                static_cast<long long>(gaps.back()), static_cast<long long>(at(0.99)),
+                static_cast<long long>(at(0.5)));
+    return 0;
+}

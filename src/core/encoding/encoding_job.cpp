@@ -1,0 +1,162 @@
+#include "core/encoding/encoding_job.h"
+
+#include "core/encoding/child_job.h"
+#include "core/encoding/job_rules.h"
+#include "core/encoding/option_string.h"
+#include "core/platform/embedded_items.h"
+#include "core/platform/temp_dir.h"
+
+#include <QFileInfo>
+
+EncodingJob::EncodingJob(TempDir &tempDir, QObject *parent) : QObject(parent), m_tempDir(tempDir) {}
+
+EncodingJob::~EncodingJob()
+{
+    // A runner still running is ended by its own destructor.
+    if (m_runner)
+        m_runner->disconnect(this);
+}
+
+void EncodingJob::setRunnerFactory(RunnerFactory factory)
+{
+    m_runnerFactory = std::move(factory);
+}
+
+void EncodingJob::start(const EncodingJobRequest &request)
+{
+    if (isRunning())
+        return;
+    m_request = request;
+    m_stopRequested = false;
+    m_stage = Stage::ExtractingEngine;
+    emit started();
+
+    if (!enterStage(Stage::ExtractingEngine))
+        return;
+    const QString engine = extract("ffmpeg");
+    if (engine.isEmpty())
+        return;
+    m_commandOptions = JobCommandOptions(BuildOptions(request.settings, request.padColorHex),
+                                         request.settings.CheckBoxEdit, request.settings.EditLine);
+    m_commandLine = EngineCommandLine(engine, request.input, m_commandOptions, request.output);
+    if (!enterStage(Stage::Engine))
+        return;
+    runTool(engine, EngineArguments(request.input, m_commandOptions, request.output),
+            QStringLiteral("ffmpeg"));
+}
+
+void EncodingJob::stop()
+{
+    if (!isRunning())
+        return;
+    m_stopRequested = true;
+    if (m_runner && m_runner->isRunning())
+        m_runner->stop();
+}
+
+bool EncodingJob::enterStage(Stage stage)
+{
+    m_stage = stage;
+    emit stageChanged(stage);
+    if (m_stopRequested) {
+        finish(JobOutcome::Stopped);
+        return false;
+    }
+    return true;
+}
+
+QString EncodingJob::extract(const char *name)
+{
+    QString error;
+    const QString folder = m_tempDir.path(&error);
+    const ExtractResult r =
+        folder.isEmpty()
+            ? ExtractResult{false, {}, error}
+            : ExtractEmbeddedItem(QStringLiteral("EXEFILE"), QString::fromLatin1(name), folder);
+    if (!r.ok) {
+        finish(JobOutcome::ExtractionFailed, r.error);
+        return {};
+    }
+    return r.path;
+}
+
+void EncodingJob::runTool(const QString &program, const QStringList &arguments,
+                          const QString &toolName)
+{
+    // The runner of the tool before may be the sender of the signal that got us here.
+    if (m_runner)
+        m_runner.release()->deleteLater();
+    m_runner = m_runnerFactory ? m_runnerFactory() : nullptr;
+    if (!m_runner)
+        m_runner = std::make_unique<ChildJob>();
+    ProcessRunner *runner = m_runner.get();
+    connect(runner, &ProcessRunner::output, this, &EncodingJob::consoleText);
+    connect(runner, &ProcessRunner::progressLine, this, [this](const QString &line) {
+        if (const auto p = vexo::parseEngineProgressLine(line.toStdString()))
+            emit progress(*p);
+    });
+    connect(runner, &ProcessRunner::finished, this,
+            [this](bool success, int) { onToolFinished(success); });
+    emit toolStarted(runner, toolName, m_request.output, m_commandLine);
+    runner->start(program, arguments);
+}
+
+void EncodingJob::onToolFinished(bool success)
+{
+    if (m_stopRequested) {
+        finish(JobOutcome::Stopped);
+        return;
+    }
+    if (m_stage == Stage::Injector) {
+        // The injector leaves the file as it was when it fails: the video stays usable.
+        checkOutput();
+        return;
+    }
+    if (m_stage != Stage::Engine)
+        return;
+    if (!success) {
+        finish(JobOutcome::Failed);
+        return;
+    }
+    if (!InjectorRuns(m_request.metaDataEnabled, m_request.settings.CheckBoxMD)) {
+        checkOutput();
+        return;
+    }
+    if (!enterStage(Stage::ExtractingInjector))
+        return;
+    const QString injector = extract("tagstamp");
+    if (injector.isEmpty())
+        return;
+    m_commandLine = InjectorCommandLine(injector, m_request.output);
+    if (!enterStage(Stage::Injector))
+        return;
+    runTool(injector, InjectorArguments(m_request.output), QStringLiteral("tagstamp"));
+}
+
+void EncodingJob::checkOutput()
+{
+    if (!enterStage(Stage::CheckingOutput))
+        return;
+    // The name given to the engine is checked, whatever the window shows now.
+    const QFileInfo result(m_request.output);
+    if (!JobSucceeded(true, result.isFile(), result.size())) {
+        finish(JobOutcome::Failed);
+        return;
+    }
+    EncodingJobResult done;
+    done.outcome = JobOutcome::Succeeded;
+    done.outputFile = m_request.output;
+    done.outputSize = result.size();
+    m_stage = Stage::Idle;
+    emit finished(done);
+}
+
+void EncodingJob::finish(JobOutcome outcome, const QString &message)
+{
+    m_stage = Stage::Idle;
+    EncodingJobResult result;
+    result.outcome = outcome;
+    result.message = message;
+    result.outputFile = m_request.output;
+    emit finished(result);
+}

@@ -1,0 +1,54 @@
+// The rules of one encoding job that need no window: the checks before it
+// starts, its command lines, and how its outcome is judged and reported.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+enum class JobCheck
+{
+    Ok,
+    NoInput,
+    NoOutput,
+    SameFile,
+    NothingEnabled
+};
+enum class JobFocus
+{
+    Edit1,
+    Edit2
+};
+
+// True when both names are the same text, or name the same file once resolved
+// (a relative and an absolute spelling, a symbolic link).
+bool NamesSameFile(const QString &input, const QString &output);
+
+// The first failing check, in the order the job makes them.
+JobCheck CheckJobInputs(const QString &input, const QString &output, bool videoEnabled,
+                        bool audioEnabled);
+QString JobCheckMessage(JobCheck check, bool french);
+JobFocus JobCheckFocus(JobCheck check);
+
+// " " + the edited line while "Edit Command Line" is ticked, else the built options.
+QString JobCommandOptions(const QString &builtOptions, bool editCommandLine,
+                          const QString &editedLine);
+
+// The command lines as the user reads them in the console.
+QString EngineCommandLine(const QString &enginePath, const QString &input,
+                          const QString &commandOptions, const QString &output);
+QString InjectorCommandLine(const QString &injectorPath, const QString &output);
+
+// The argument lists actually passed, without a shell.
+QStringList EngineArguments(const QString &input, const QString &commandOptions,
+                            const QString &output);
+QStringList InjectorArguments(const QString &output);
+
+// Whether the injector runs after a successful engine: "MetaData" is ticked
+// and the panel rules left it enabled (which they do for FLV video only).
+bool InjectorRuns(bool metaDataEnabled, bool metaDataTicked);
+
+// A conversion succeeded when the engine said so and left at least 2 bytes.
+bool JobSucceeded(bool engineOk, bool outputExists, qint64 outputSize);
+
+QString JobErrorMessage(bool french);
+QString JobFinishedMessage(bool french);

@@ -1,0 +1,53 @@
+#include "core/platform/temp_dir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QObject>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+const char *const TempDir::kWrittenFiles[4] = {"ffmpeg.txt", "ffmpeg-doc.html", "ffmpeg",
+                                               "tagstamp"};
+
+namespace {
+
+// Ours: a real folder (not a link), owned by us, closed to everybody else.
+bool isPrivateFolder(const QString &path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+}
+
+} // namespace
+
+QString TempDir::path(QString *error)
+{
+    if (!m_path.isEmpty() && isPrivateFolder(m_path))
+        return m_path;
+    const QString base = m_base.isEmpty() ? QDir::tempPath() : m_base;
+    QByteArray templ = QFile::encodeName(QDir(base).filePath(QStringLiteral("vexo-XXXXXX")));
+    if (!::mkdtemp(templ.data())) {
+        if (error)
+            *error = QObject::tr("Cannot create a temporary folder in %1: %2")
+                         .arg(base, QString::fromLocal8Bit(std::strerror(errno)));
+        m_path.clear();
+        return {};
+    }
+    m_path = QFile::decodeName(templ);
+    return m_path;
+}
+
+void TempDir::remove()
+{
+    if (m_path.isEmpty() || !isPrivateFolder(m_path))
+        return;
+    for (const char *name : kWrittenFiles)
+        QFile::remove(QDir(m_path).filePath(QString::fromLatin1(name)));
+    QDir().rmdir(m_path);
+    m_path.clear();
+}

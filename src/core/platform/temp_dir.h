@@ -1,0 +1,30 @@
+// The program's private temporary folder: the tools and documents it writes
+// out live there, out of reach of other local users.
+#pragma once
+
+#include <QString>
+
+class TempDir
+{
+public:
+    TempDir() = default;
+    explicit TempDir(const QString &base) : m_base(base) {}
+    // The folder goes with its owner.
+    ~TempDir() { remove(); }
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+
+    // The folder (mode 0700, inside the system temporary folder), made on first
+    // need and made again if it has vanished or is no longer ours. Empty, with
+    // an error text, when it cannot be made.
+    QString path(QString *error = nullptr);
+
+    // Deletes the files the program writes there, then the folder itself.
+    void remove();
+
+    static const char *const kWrittenFiles[4];
+
+private:
+    QString m_base; // empty: QDir::tempPath(), asked afresh each time
+    QString m_path;
+};

@@ -1,0 +1,13 @@
+#include "core/platform/user_language.h"
+
+QString NativeLanguageName(const QLocale &locale)
+{
+    // The locale of the language alone: its country would add a qualifier
+    // such as "canadien".
+    return QLocale(locale.language()).nativeLanguageName();
+}
+
+QString UserLanguageName()
+{
+    return NativeLanguageName(QLocale::system());
+}

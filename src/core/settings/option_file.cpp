@@ -1,0 +1,296 @@
+#include "core/settings/option_file.h"
+
+#include "core/settings/panel_rules.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <cerrno>
+
+namespace {
+
+// The key of a "key=value" line, blanks around it removed; empty for a
+// section header, a comment or a line without "=".
+QString keyOfLine(const QString &line)
+{
+    const QString t = line.trimmed();
+    if (t.isEmpty() || t.front() == QLatin1Char('[') || t.front() == QLatin1Char(';'))
+        return {};
+    const qsizetype equals = t.indexOf(QLatin1Char('='));
+    return equals < 0 ? QString() : t.left(equals).trimmed();
+}
+
+// The name of a "[section]" line; none for any other line.
+std::optional<QString> sectionOfLine(const QString &line)
+{
+    const QString t = line.trimmed();
+    if (!t.startsWith(QLatin1Char('[')))
+        return std::nullopt;
+    const qsizetype close = t.indexOf(QLatin1Char(']'));
+    return (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
+}
+
+// Bytes 0x80 to 0x9F of Windows-1252; the five it leaves undefined map to
+// the control characters of the same number, as Windows itself maps them.
+constexpr std::array<char16_t, 32> kWindows1252High{
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString fromWindows1252(const QByteArray &bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        text.append(b >= 0x80 && b < 0xA0 ? QChar(kWindows1252High[b - 0x80]) : QChar(b));
+    }
+    return text;
+}
+
+QString writeError(const QString &path, const QString &reason)
+{
+    QString message = QStringLiteral("Unable to write to %1").arg(path);
+    if (!reason.isEmpty())
+        message += QStringLiteral(" (%1)").arg(reason);
+    return message;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- INI text
+
+IniText::IniText(const QString &text)
+{
+    QString unified = text;
+    unified.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    unified.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (unified.isEmpty())
+        return;
+    m_lines = unified.split(QLatin1Char('\n'));
+    // The last line's own end leaves an empty piece behind it.
+    if (unified.endsWith(QLatin1Char('\n')))
+        m_lines.removeLast();
+}
+
+int IniText::sectionHeader(const QString &section) const
+{
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const std::optional<QString> name = sectionOfLine(m_lines[i]);
+        if (name && name->compare(section, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int IniText::sectionEnd(int header) const
+{
+    int end = header + 1;
+    while (end < m_lines.size() && !sectionOfLine(m_lines[end]))
+        ++end;
+    return end;
+}
+
+std::optional<QString> IniText::value(const QString &section, const QString &key) const
+{
+    const int header = sectionHeader(section);
+    if (header < 0)
+        return std::nullopt;
+    const int end = sectionEnd(header);
+    for (int i = header + 1; i < end; ++i) {
+        if (keyOfLine(m_lines[i]).compare(key, Qt::CaseInsensitive) == 0) {
+            const QString &line = m_lines[i];
+            return line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
+        }
+    }
+    return std::nullopt;
+}
+
+void IniText::setValue(const QString &section, const QString &key, const QString &value)
+{
+    const QString line = key + QLatin1Char('=') + value;
+    const int header = sectionHeader(section);
+    if (header < 0) {
+        m_lines << QLatin1Char('[') + section + QLatin1Char(']') << line;
+        return;
+    }
+    const int end = sectionEnd(header);
+    for (int i = header + 1; i < end; ++i) {
+        if (keyOfLine(m_lines[i]).compare(key, Qt::CaseInsensitive) == 0) {
+            m_lines[i] = line;
+            return;
+        }
+    }
+    // Blank lines that part this section from the next stay after it.
+    int at = end;
+    while (at > header + 1 && m_lines[at - 1].trimmed().isEmpty())
+        --at;
+    m_lines.insert(at, line);
+}
+
+QString IniText::toText() const
+{
+    QString text;
+    for (const QString &line : m_lines)
+        text += line + QLatin1String("\r\n");
+    return text;
+}
+
+QString DecodeOptionFileBytes(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        return fromWindows1252(bytes);
+    return text;
+}
+
+// ---------------------------------------------------------------- keys
+
+std::optional<bool> ParseFlag(const QString &value)
+{
+    QString digits = value;
+    bool negative = false;
+    if (digits.startsWith(QLatin1Char('-')) || digits.startsWith(QLatin1Char('+'))) {
+        negative = digits.front() == QLatin1Char('-');
+        digits.remove(0, 1);
+    }
+    int base = 10;
+    for (const char *prefix : {"$", "0x", "0X"}) {
+        if (digits.startsWith(QLatin1String(prefix))) {
+            digits.remove(0, qsizetype(qstrlen(prefix)));
+            base = 16;
+            break;
+        }
+    }
+    // Only digits: the converter would also take blanks and a second sign.
+    if (digits.isEmpty())
+        return std::nullopt;
+    for (const QChar c : digits) {
+        const char16_t u = c.unicode();
+        const bool decimal = u >= u'0' && u <= u'9';
+        const bool hex = decimal || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+        if (!(base == 10 ? decimal : hex))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qulonglong magnitude = digits.toULongLong(&ok, base);
+    // A whole number of 32 bits; hexadecimal may use all of them.
+    const qulonglong limit =
+        base == 16 ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
+    if (!ok || magnitude > limit)
+        return std::nullopt;
+    return magnitude != 0;
+}
+
+// ---------------------------------------------------------------- saving
+
+QList<OptionValue> OptionValuesToSave(const Settings &settings, const QString &padColorHex,
+                                      bool french)
+{
+    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    QList<OptionValue> values;
+    for (const OptionKey &key : kOptionKeys) {
+        QString value;
+        if (key.text)
+            value = settings.*key.text;
+        else if (key.flag)
+            value = flag(settings.*key.flag);
+        else if (key.kind == OptionKind::Colour)
+            value = padColorHex;
+        else
+            value = flag(french);
+        values.append({QLatin1String(key.name), value});
+    }
+    return values;
+}
+
+bool SaveOptionFile(const QString &path, const QList<OptionValue> &values, QString *error)
+{
+    const auto fail = [&](const QString &reason) {
+        if (error)
+            *error = writeError(path, reason);
+        return false;
+    };
+
+    // The other sections of an existing file are kept, so it must be read
+    // whole first; a file that is there but unreadable is left alone.
+    IniText ini;
+    const QFileInfo existing(path);
+    if (existing.exists()) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return fail(file.errorString());
+        if (!existing.isWritable())
+            return fail(QStringLiteral("the file is read-only"));
+        ini = IniText(DecodeOptionFileBytes(file.readAll()));
+    }
+    for (const OptionValue &v : values)
+        ini.setValue(QLatin1String(kOptionSection), v.key, v.value);
+
+    // QSaveFile writes beside the target and renames over it on commit, and
+    // resolves a symbolic link to the file it points at.
+    const QByteArray bytes = ini.toText().toUtf8();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    errno = 0;
+    // A full disk or a size limit shortens the write without an error of
+    // the device's own; the file is then dropped, never committed.
+    if (file.write(bytes) != bytes.size()) {
+        const int cause = errno;
+        file.cancelWriting();
+        return fail(cause ? qt_error_string(cause) : file.errorString());
+    }
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
+}
+
+// ---------------------------------------------------------------- loading
+
+QList<LoadedOption> OptionValuesToApply(const IniText &ini)
+{
+    QList<LoadedOption> loaded;
+    for (const OptionKey &key : kOptionKeys) {
+        const QString fallback = QLatin1String(key.defaultValue);
+        const QString read =
+            ini.value(QLatin1String(kOptionSection), QLatin1String(key.name)).value_or(fallback);
+        LoadedOption option;
+        option.key = &key;
+        switch (key.kind) {
+        case OptionKind::Text:
+            option.text = read;
+            break;
+        case OptionKind::Flag:
+            option.ticked = ParseFlag(read).value_or(ParseFlag(fallback).value_or(false));
+            break;
+        case OptionKind::Colour:
+            option.text = read;
+            option.colour = HexToColor(read);
+            break;
+        }
+        loaded.append(option);
+    }
+    return loaded;
+}
+
+IniText ReadOptionFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return IniText();
+    return IniText(DecodeOptionFileBytes(file.readAll()));
+}
+
+QString InvalidNumberMessage(const QString &value)
+{
+    return QStringLiteral("'%1' is not a valid number").arg(value);
+}
+
+QString OptionFileFilter()
+{
+    return QStringLiteral("VOV Ozezeze Option File (*.INI *.ini)");
+}

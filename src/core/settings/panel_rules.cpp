@@ -1,0 +1,149 @@
+#include "core/settings/panel_rules.h"
+
+#include "core/platform/file_names.h"
+
+#include <algorithm>
+
+namespace {
+
+struct CoverPanel
+{
+    const char *name;
+    std::initializer_list<const char *> covered;
+};
+
+const std::array<CoverPanel, 3> &coverPanels()
+{
+    static const std::array<CoverPanel, 3> panels{{
+        {"PanelCV",
+         {"CheckBoxHQ", "CheckBoxDE", "CheckBoxMD", "StaticText1", "StaticText2", "StaticText3",
+          "VideoSize", "VideoFramerate", "VideoBitrate"}},
+        {"PanelCV2",
+         {"CheckBoxSQ", "StaticText17", "StaticText18", "PadTop", "PadLeft", "PadRight",
+          "PadBottom", "CropTop", "CropLeft", "CropRight", "CropBottom", "StaticText7",
+          "ComboAspect", "PanelColor", "NxColorPicker1"}},
+        {"PanelCA",
+         {"StaticText4", "StaticText5", "StaticText6", "AudioBitrate", "AudioSampling",
+          "AudioChannel", "StaticText12", "TrackBar1", "EditVolume", "StaticText13", "StaticText14",
+          "StaticText15", "StaticText16"}},
+    }};
+    return panels;
+}
+
+} // namespace
+
+QString OutputExtForVideoType(const QString &videoType, const QString &outputExt)
+{
+    for (const VideoTypeExtension &row : kVideoTypeExtensions) {
+        if (videoType == QLatin1String(row.type))
+            return QLatin1String(row.ext);
+    }
+    return outputExt;
+}
+
+bool MetaDataEnabled(const QString &videoType)
+{
+    return videoType == QLatin1String("FLV");
+}
+
+QString WithOutputExtension(const QString &edit2, const QString &ext)
+{
+    if (edit2.isEmpty())
+        return edit2;
+    return ReplaceExtension(edit2, ext);
+}
+
+QString OutputNameForVideoSwitch(const QString &edit2, bool videoOn, const QString &audioType)
+{
+    return WithOutputExtension(edit2,
+                               videoOn ? QStringLiteral(".flv") : QLatin1Char('.') + audioType);
+}
+
+QString OutputHeading(bool videoOn, bool french)
+{
+    if (videoOn)
+        return french ? QStringLiteral("Enregistrer la vidéo sous :")
+                      : QStringLiteral("Output Video :");
+    return french ? QStringLiteral("Sortie Audio :") : QStringLiteral("Output Audio :");
+}
+
+SwitchView ViewForSwitches(bool videoOn, bool audioOn)
+{
+    SwitchView v;
+    v.comboBoxVTVisible = videoOn;
+    v.comboBoxATVisible = !videoOn && audioOn;
+    v.videoPanelsInFront = !videoOn;
+    v.audioPanelInFront = !audioOn;
+    return v;
+}
+
+QStringList CoveredControls(const QString &panelName)
+{
+    for (const CoverPanel &panel : coverPanels()) {
+        if (panelName != QLatin1String(panel.name))
+            continue;
+        QStringList names;
+        for (const char *name : panel.covered)
+            names << QLatin1String(name);
+        return names;
+    }
+    return {};
+}
+
+SameQualityState SameQualityChanged(bool ticked, const QString &videoBitrate,
+                                    const QString &savedBitrate)
+{
+    if (ticked)
+        return {QStringLiteral("VBR"), false, videoBitrate};
+    return {savedBitrate, true, savedBitrate};
+}
+
+QString VolumeText(int position)
+{
+    return QString::number(position);
+}
+
+quint32 ColourValue(int red, int green, int blue)
+{
+    return quint32(red & 0xFF) | quint32(green & 0xFF) << 8 | quint32(blue & 0xFF) << 16;
+}
+
+int RedOf(quint32 colour)
+{
+    return int(colour & 0xFF);
+}
+
+int GreenOf(quint32 colour)
+{
+    return int(colour >> 8 & 0xFF);
+}
+
+int BlueOf(quint32 colour)
+{
+    return int(colour >> 16 & 0xFF);
+}
+
+QString ColorToHex(quint32 colour)
+{
+    const auto pair = [](int channel) {
+        return QStringLiteral("%1").arg(channel, 2, 16, QLatin1Char('0')).toUpper();
+    };
+    return pair(RedOf(colour)) + pair(GreenOf(colour)) + pair(BlueOf(colour));
+}
+
+std::optional<quint32> HexToColor(const QString &hex)
+{
+    const auto isHexDigit = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    };
+    const QString digits = hex.left(6);
+    if (!std::all_of(digits.cbegin(), digits.cend(), isHexDigit))
+        return std::nullopt;
+    quint32 colour = 0;
+    for (int channel = 0; channel < 3; ++channel) {
+        const QString pair = digits.mid(channel * 2, 2);
+        if (!pair.isEmpty())
+            colour |= pair.toUInt(nullptr, 16) << (8 * channel);
+    }
+    return colour;
+}

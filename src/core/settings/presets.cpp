@@ -1,0 +1,21 @@
+#include "core/settings/presets.h"
+
+const PresetRow *FindPreset(const QString &name)
+{
+    for (const PresetRow &row : kPresets) {
+        if (name == QLatin1String(row.name))
+            return &row;
+    }
+    return nullptr;
+}
+
+bool ApplyPreset(const QString &name, Settings &settings)
+{
+    const PresetRow *row = FindPreset(name);
+    if (!row)
+        return false;
+    for (const PresetTextField &f : kPresetTextFields)
+        settings.*f.field = QLatin1String(row->*f.value);
+    settings.CheckBoxMD = row->CheckBoxMD;
+    return true;
+}

@@ -1,0 +1,65 @@
+// The six presets of the main window's Preset list as one constant table,
+// and how a preset's seven values go into the settings record.
+#pragma once
+
+#include "core/settings/settings.h"
+#include "core/settings/settings_controls.h"
+
+#include <QString>
+#include <array>
+
+struct PresetRow
+{
+    const char *name; // exact, case-sensitive text of Preset
+    const char *VideoSize;
+    const char *VideoFramerate;
+    const char *VideoBitrate;
+    const char *AudioBitrate;
+    const char *AudioSampling;
+    const char *AudioChannel;
+    bool CheckBoxMD;
+};
+
+// In the order of the Preset list.
+inline constexpr std::array<PresetRow, 6> kPresets{{
+    {"Dial-up 56k", "240x180", "15", "96", "56", "22050", "1 (mono)", true},
+    {"Youtube", "320x240", "30", "250", "64", "22050", "1 (mono)", true},
+    {"Youtube HQ Audio", "320x240", "30", "160", "192", "44100", "2 (stereo)", false},
+    {"Broadband", "400x300", "25", "360", "96", "22050", "1 (mono)", true},
+    {"Broadband II", "425x355", "30", "600", "128", "44100", "2 (stereo)", true},
+    {"DivX", "640x480", "30", "1000", "128", "44100", "2 (stereo)", true},
+}};
+
+// The six texts a preset sets, in the order they are set (the check mark of
+// CheckBoxMD follows them): the control, its record field, the row's value.
+struct PresetTextField
+{
+    const char *control;
+    QString Settings::*field;
+    const char *PresetRow::*value;
+};
+
+inline constexpr std::array<PresetTextField, 6> kPresetTextFields{{
+    {"VideoSize", &Settings::VideoSize, &PresetRow::VideoSize},
+    {"VideoFramerate", &Settings::VideoFramerate, &PresetRow::VideoFramerate},
+    {"VideoBitrate", &Settings::VideoBitrate, &PresetRow::VideoBitrate},
+    {"AudioBitrate", &Settings::AudioBitrate, &PresetRow::AudioBitrate},
+    {"AudioSampling", &Settings::AudioSampling, &PresetRow::AudioSampling},
+    {"AudioChannel", &Settings::AudioChannel, &PresetRow::AudioChannel},
+}};
+
+constexpr bool PresetFieldsNameTheirControls()
+{
+    for (const PresetTextField &f : kPresetTextFields)
+        if (!IsTextControl(f.control, f.field))
+            return false;
+    return IsFlagControl("CheckBoxMD", &Settings::CheckBoxMD);
+}
+static_assert(PresetFieldsNameTheirControls(), "a preset field misnames its settings control");
+
+// The row named exactly `name`, or nullptr.
+const PresetRow *FindPreset(const QString &name);
+
+// Writes the named preset's seven values into the record and nothing else;
+// false, with the record untouched, when no preset has that name.
+bool ApplyPreset(const QString &name, Settings &settings);

@@ -1,0 +1,22 @@
+// Start of the program: the application, its three windows in their order,
+// the message loop until the main window closes.
+#include "core/platform/app_title.h"
+#include "ui/about/about_box.h"
+#include "ui/main_window/main_window.h"
+#include "ui/web/html_code_editor.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(AppTitle());
+
+    TForm1 Form1;
+    TForm2 Form2(&Form1);
+    TForm3 Form3(&Form1);
+    Form1.setCompanionWindows(&Form2, &Form3);
+
+    Form1.show();
+    return app.exec();
+}

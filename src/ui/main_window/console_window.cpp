@@ -1,0 +1,87 @@
+#include "ui/main_window/console_window.h"
+
+#include "core/encoding/process_runner.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+ConsoleWindow::ConsoleWindow(QWidget *parent)
+    : QWidget(parent, Qt::Tool), m_output(new QPlainTextEdit(this)), m_input(new QLineEdit(this))
+{
+    setObjectName(QStringLiteral("Console"));
+    m_output->setObjectName(QStringLiteral("ConsoleOutput"));
+    m_input->setObjectName(QStringLiteral("ConsoleInput"));
+    m_output->setReadOnly(true);
+    m_output->setMaximumBlockCount(5000);
+    m_output->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_output->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { background: black; color: #d0d0d0; }"));
+    m_input->setPlaceholderText(tr("Type an answer and press Enter"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(m_output);
+    layout->addWidget(m_input);
+    resize(640, 320);
+    connect(m_input, &QLineEdit::returnPressed, this, &ConsoleWindow::onInputReturn);
+}
+
+void ConsoleWindow::attach(ProcessRunner *job, const QString &toolName, const QString &fileName,
+                           const QString &commandLine)
+{
+    if (m_job)
+        disconnect(m_job, nullptr, this, nullptr);
+    m_job = job;
+    m_output->clear();
+    m_input->clear();
+    setWindowTitle(toolName + QStringLiteral(" - ") + QFileInfo(fileName).fileName());
+    append(commandLine + QLatin1Char('\n'));
+    connect(job, &ProcessRunner::finished, this, &ConsoleWindow::onJobFinished);
+    show();
+    raise();
+    m_input->setFocus();
+}
+
+QString ConsoleWindow::text() const
+{
+    return m_output->toPlainText();
+}
+
+void ConsoleWindow::append(const QString &text)
+{
+    QString clean = text;
+    clean.remove(QLatin1Char('\r'));
+    m_output->moveCursor(QTextCursor::End);
+    m_output->insertPlainText(clean);
+    m_output->verticalScrollBar()->setValue(m_output->verticalScrollBar()->maximum());
+}
+
+void ConsoleWindow::onInputReturn()
+{
+    const QString line = m_input->text();
+    m_input->clear();
+    append(line + QLatin1Char('\n'));
+    if (m_job)
+        m_job->sendLine(line);
+}
+
+void ConsoleWindow::onJobFinished(bool success, int exitCode)
+{
+    if (success) {
+        close();
+        return;
+    }
+    // Stay open so the user can read why.
+    append(exitCode < 0 ? tr("\n[stopped]\n") : tr("\n[exited with status %1]\n").arg(exitCode));
+}
+
+void ConsoleWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_job && m_job->isRunning())
+        m_job->stop();
+    event->accept();
+}

@@ -1,0 +1,37 @@
+// The console of a running tool: shows its output live, passes a typed line to
+// its standard input (the overwrite question is answered here), and stops the
+// tool when closed while it runs.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class ProcessRunner;
+class QLineEdit;
+class QPlainTextEdit;
+
+class ConsoleWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ConsoleWindow(QWidget *parent = nullptr);
+
+    // Shows the console for job, titled after the tool and the file it writes;
+    // the job's text arrives through append.
+    void attach(ProcessRunner *job, const QString &toolName, const QString &fileName,
+                const QString &commandLine);
+    void append(const QString &text);
+
+    QString text() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void onInputReturn();
+    void onJobFinished(bool success, int exitCode);
+
+    QPlainTextEdit *m_output;
+    QLineEdit *m_input;
+    QPointer<ProcessRunner> m_job;
+};

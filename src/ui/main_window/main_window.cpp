@@ -1,0 +1,594 @@
+#include "ui/main_window/main_window.h"
+
+#include "core/encoding/encoding_job.h"
+#include "core/encoding/option_string.h"
+#include "core/lang/language_switch.h"
+#include "core/platform/app_title.h"
+#include "core/platform/file_names.h"
+#include "core/platform/user_language.h"
+#include "core/settings/option_file.h"
+#include "core/settings/panel_rules.h"
+#include "core/settings/presets.h"
+#include "core/settings/settings_controls.h"
+#include "ui/about/about_box.h"
+#include "ui/main_window/console_window.h"
+#include "ui/main_window/extra_rows.h"
+#include "ui/web/html_code_editor.h"
+#include "ui/widgets/click_label.h"
+#include "ui/widgets/message_box.h"
+#include "ui/widgets/widget_look.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+#include <QUrl>
+#include <algorithm>
+#include <type_traits>
+
+TForm1::TForm1(QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
+      m_chooser(std::make_unique<QtDialogChooser>())
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(AppTitle());
+    setAcceptDrops(true);
+
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("ClientArea"));
+    m_client->setFixedSize(718, 511);
+    m_client->setFont(sansFont(11));
+    setBackground(m_client, Qt::white);
+    setCentralWidget(m_client);
+
+    buildMenu();
+    // Created first and kept at the back: raising one later hides exactly the
+    // controls inside its rectangle.
+    for (QWidget *panel :
+         {addCoverPanel("PanelCV", 424, 72, 292, 89), addCoverPanel("PanelCV2", 426, 224, 292, 113),
+          addCoverPanel("PanelCA", 424, 376, 292, 129)})
+        panel->lower();
+    buildLeftColumn();
+    buildOptionsArea();
+    filterDigits();
+    connectPanelRules();
+    connectHelpLinks();
+    applyTabOrder();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    m_console = new ConsoleWindow(this);
+    m_job = new EncodingJob(m_tempDir, this);
+    connect(m_job, &EncodingJob::toolStarted, m_console, &ConsoleWindow::attach);
+    connect(m_job, &EncodingJob::consoleText, m_console, &ConsoleWindow::append);
+    connect(m_job, &EncodingJob::progress, this, &TForm1::showEngineProgress);
+
+    // Dropped files go to the window as a whole, never into one field.
+    for (QLineEdit *edit : m_client->findChildren<QLineEdit *>())
+        edit->setAcceptDrops(false);
+    for (QComboBox *combo : m_client->findChildren<QComboBox *>())
+        combo->setAcceptDrops(false);
+
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    move(298, 171);
+}
+
+TForm1::~TForm1() = default;
+
+// ---------------------------------------------------------------- mirror
+
+Settings TForm1::settings() const
+{
+    Settings s;
+    for (const SettingsControl &c : kSettingsControls) {
+        QWidget *w = m_client->findChild<QWidget *>(QString::fromLatin1(c.name));
+        switch (c.kind) {
+        case SettingsControlKind::Edit:
+            s.*c.text = static_cast<QLineEdit *>(w)->text();
+            break;
+        case SettingsControlKind::List:
+            s.*c.text = static_cast<QComboBox *>(w)->currentText();
+            break;
+        case SettingsControlKind::CheckBox:
+            s.*c.flag = static_cast<QCheckBox *>(w)->isChecked();
+            break;
+        case SettingsControlKind::TrackBar:
+            s.*c.position = static_cast<QSlider *>(w)->value();
+            break;
+        }
+    }
+    return s;
+}
+
+void TForm1::applySettings(const Settings &s)
+{
+    for (const SettingsControl &c : kSettingsControls) {
+        QWidget *w = m_client->findChild<QWidget *>(QString::fromLatin1(c.name));
+        switch (c.kind) {
+        case SettingsControlKind::Edit:
+            static_cast<QLineEdit *>(w)->setText(s.*c.text);
+            break;
+        case SettingsControlKind::List:
+            static_cast<QComboBox *>(w)->setCurrentText(s.*c.text);
+            break;
+        case SettingsControlKind::CheckBox:
+            static_cast<QCheckBox *>(w)->setChecked(s.*c.flag);
+            break;
+        case SettingsControlKind::TrackBar:
+            static_cast<QSlider *>(w)->setValue(s.*c.position);
+            break;
+        }
+    }
+}
+
+void TForm1::setDialogChooser(std::unique_ptr<DialogChooser> chooser)
+{
+    m_chooser = std::move(chooser);
+}
+
+void TForm1::setCompanionWindows(TForm2 *about, TForm3 *editor)
+{
+    m_about = about;
+    m_editor = editor;
+    // The editor reads the current size and output path whenever a player is chosen.
+    if (m_editor)
+        m_editor->setMainWindowValues(
+            [this] {
+                return m_client->findChild<QComboBox *>(QStringLiteral("VideoSize"))->currentText();
+            },
+            [this] { return Edit2->text(); });
+}
+
+// ---------------------------------------------------------------- events
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && m_digitFiltered.contains(watched))
+        return PadTopKeyPress(static_cast<QKeyEvent *>(event));
+    if (watched == Label6 && event->type() == QEvent::Enter)
+        Label6MouseEnter();
+    else if (watched == Label6 && event->type() == QEvent::Leave)
+        Label6MouseLeave();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TForm1::PadTopKeyPress(QKeyEvent *event)
+{
+    return DigitFilterDiscards(event->key(), event->text());
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent *event)
+{
+    QStringList names;
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            names << url.toLocalFile();
+    }
+    event->acceptProposedAction();
+    WMDropFiles(names);
+}
+
+void TForm1::FormShow()
+{
+    const QString language = s_userLanguageSource ? s_userLanguageSource() : UserLanguageName();
+    if (language == QStringLiteral("français"))
+        Francais1Click();
+}
+
+void TForm1::FormClose()
+{
+    m_closing = true;
+    m_job->stop();
+    m_console->close();
+    m_tempDir.remove();
+}
+
+void TForm1::WMDropFiles(const QStringList &names)
+{
+    if (names.isEmpty())
+        return;
+    // Each name runs the output derivation in turn; the last one stays.
+    for (const QString &name : names)
+        Edit1->setText(name);
+    ClearResult();
+}
+
+void TForm1::ClearResult()
+{
+    m_resultFile.clear();
+    ImagePlay->hide();
+    LabelFinal->clear();
+    LabelFinal->adjustSize();
+    ForPlayer1->setEnabled(false);
+    ForPlayer2->setEnabled(false);
+}
+
+void TForm1::Button1Click()
+{
+    FileRequest request;
+    request.filter = OpenVideoFilter();
+    const std::optional<QString> name = m_chooser->openFile(this, request);
+    if (!name)
+        return;
+    Edit1->setText(*name);
+    ClearResult();
+}
+
+void TForm1::Button2Click()
+{
+    FileRequest request;
+    request.filter = SaveVideoFilter(m_shared.OutputExt);
+    request.initialName = m_lastOutputName;
+    // No default suffix: the extension is appended below, and a dialog that
+    // added one too would double it.
+    const std::optional<QString> name = m_chooser->saveFile(this, request);
+    if (!name)
+        return;
+    m_lastOutputName = *name;
+    Edit2->setText(SavedOutputName(*name, m_shared.OutputExt));
+    ClearResult();
+}
+
+void TForm1::Edit1Change()
+{
+    Edit2->setText(DeriveOutputName(Edit1->text(), m_shared.OutputExt, CheckVideo->isChecked(),
+                                    ComboBoxAT->currentText(), QDir::homePath()));
+}
+
+void TForm1::Open1Click()
+{
+    // The menu works also while a job has disabled the button.
+    Button1Click();
+}
+
+void TForm1::Save1Click()
+{
+    Button2Click();
+}
+
+void TForm1::Exit2Click()
+{
+    close();
+}
+
+void TForm1::applyExtraRows()
+{
+    const ExtraRowsLayout l = ExtraRows(CheckBoxAdd->isChecked(), CheckBoxEdit->isChecked());
+    for (QWidget *w : {static_cast<QWidget *>(EditAddOptions), static_cast<QWidget *>(ButtonOption),
+                       static_cast<QWidget *>(ButtonHelp)})
+        w->setVisible(l.addRowVisible);
+    CheckBoxEdit->move(CheckBoxEdit->x(), l.checkBoxEditTop);
+    EditLine->move(EditLine->x(), l.editLineTop);
+    ButtonShow->move(ButtonShow->x(), l.editButtonsTop);
+    ButtonRefresh->move(ButtonRefresh->x(), l.editButtonsTop);
+    for (QWidget *w : {static_cast<QWidget *>(EditLine), static_cast<QWidget *>(ButtonShow),
+                       static_cast<QWidget *>(ButtonRefresh)})
+        w->setVisible(l.editRowVisible);
+}
+
+void TForm1::CheckBoxAddClick()
+{
+    applyExtraRows();
+    if (CheckBoxAdd->isChecked())
+        EditAddOptions->setFocus();
+}
+
+void TForm1::CheckBoxEditClick()
+{
+    applyExtraRows();
+    // A fresh line replaces whatever the user typed; unticking keeps it.
+    if (CheckBoxEdit->isChecked()) {
+        EditLine->setText(BuildOptions(settings(), m_shared.PadColorHex));
+        EditLine->setCursorPosition(0);
+    }
+}
+
+void TForm1::ButtonShowClick()
+{
+    if (CheckBoxEdit->isChecked())
+        ShowPlainMessage(this, BuildOptions(settings(), m_shared.PadColorHex));
+}
+
+void TForm1::Francais1Click()
+{
+    applyLanguage(true);
+}
+
+void TForm1::English1Click()
+{
+    applyLanguage(false);
+}
+
+void TForm1::applyLanguage(bool french)
+{
+    const std::vector<LanguageStep> plan =
+        LanguageSwitchPlan(french, French, CheckVideo->isChecked());
+    if (plan.empty())
+        return;
+    French = french;
+    for (const LanguageStep &step : plan) {
+        // The editor has controls named like some of ours (Panel1), so each
+        // row is looked up in its own window only.
+        QObject *target = nullptr;
+        if (step.window == CaptionWindow::Editor)
+            target = m_editor ? m_editor->findChild<QObject *>(step.control) : nullptr;
+        else if (!(target = m_client->findChild<QObject *>(step.control)))
+            target = menuBar()->findChild<QObject *>(step.control);
+        // A control its window does not have is passed over.
+        if (!target)
+            continue;
+        auto *widget = qobject_cast<QWidget *>(target);
+        switch (step.kind) {
+        case LanguageStep::Kind::Caption: {
+            // A caption keeps its place. A label sized to its text follows
+            // it; one given its own size (a button face) keeps that size; a
+            // check box only grows.
+            auto *label = qobject_cast<QLabel *>(target);
+            const bool followsText = label && label->size() == label->sizeHint();
+            if (auto *menu = qobject_cast<QMenu *>(target))
+                menu->setTitle(step.text);
+            else if (target->metaObject()->indexOfProperty("text") >= 0)
+                target->setProperty("text", step.text);
+            if (followsText)
+                label->adjustSize();
+            else if (auto *box = qobject_cast<QCheckBox *>(target))
+                box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
+            break;
+        }
+        case LanguageStep::Kind::Width:
+            if (widget)
+                widget->resize(step.value, widget->height());
+            break;
+        case LanguageStep::Kind::ShiftLeft:
+            if (widget)
+                widget->move(widget->x() + step.value, widget->y());
+            break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- panel rules
+
+void TForm1::connectPanelRules()
+{
+    const auto find = [this](auto *&member, const char *name) {
+        member = m_client->findChild<std::remove_reference_t<decltype(*member)> *>(
+            QString::fromLatin1(name));
+        Q_ASSERT(member);
+    };
+    find(Label2, "Label2");
+    find(ComboBoxVT, "ComboBoxVT");
+    find(CheckBoxSQ, "CheckBoxSQ");
+    find(VideoBitrate, "VideoBitrate");
+    find(TrackBar1, "TrackBar1");
+    find(EditVolume, "EditVolume");
+    find(Panel2, "Panel2");
+
+    connect(CheckVideo, &QCheckBox::toggled, this, &TForm1::CheckVideoClick);
+    connect(CheckAudio, &QCheckBox::toggled, this, &TForm1::CheckAudioClick);
+    connect(CheckBoxSQ, &QCheckBox::toggled, this, &TForm1::CheckBoxSQClick);
+    // Only the user's changes of a list run its rule, never a text set by code.
+    connect(ComboBoxAT->lineEdit(), &QLineEdit::textEdited, this, &TForm1::ComboBoxATChange);
+    connect(ComboBoxAT, &QComboBox::textActivated, this, &TForm1::ComboBoxATChange);
+    connect(ComboBoxVT->lineEdit(), &QLineEdit::textEdited, this, &TForm1::ComboBoxVTChange);
+    connect(ComboBoxVT, &QComboBox::textActivated, this, &TForm1::ComboBoxVTChange);
+    connect(TrackBar1, &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
+    auto *preset = m_client->findChild<QComboBox *>(QStringLiteral("Preset"));
+    connect(preset->lineEdit(), &QLineEdit::textEdited, this, &TForm1::PresetChange);
+    connect(preset, &QComboBox::textActivated, this, &TForm1::PresetChange);
+
+    // The colour and the arrow let clicks through, so that the swatch is one target.
+    auto *swatch = m_client->findChild<ClickLabel *>(QStringLiteral("PanelColor"));
+    Q_ASSERT(swatch);
+    Panel2->setAttribute(Qt::WA_TransparentForMouseEvents);
+    swatch->findChild<QWidget *>(QStringLiteral("Image4"))
+        ->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(swatch, &ClickLabel::clicked, this, &TForm1::PanelColorClick);
+}
+
+void TForm1::setCoverPanelInFront(const char *panelName, bool inFront)
+{
+    const QString name = QString::fromLatin1(panelName);
+    QWidget *panel = m_client->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
+    if (inFront)
+        panel->raise();
+    else
+        panel->lower();
+    // Covered controls are hidden as well, so that neither the focus chain
+    // nor a click can reach them; they keep their values.
+    for (const QString &covered : CoveredControls(name)) {
+        QWidget *w = m_client->findChild<QWidget *>(covered, Qt::FindDirectChildrenOnly);
+        // The chooser is never seen, covered or not.
+        if (w && covered != QLatin1String("NxColorPicker1"))
+            w->setVisible(!inFront);
+    }
+}
+
+void TForm1::CheckVideoClick()
+{
+    const bool videoOn = CheckVideo->isChecked();
+    const SwitchView view = ViewForSwitches(videoOn, CheckAudio->isChecked());
+    ComboBoxAT->setVisible(view.comboBoxATVisible);
+    Label2->setText(OutputHeading(videoOn, French));
+    Label2->adjustSize();
+    Edit2->setText(OutputNameForVideoSwitch(Edit2->text(), videoOn, ComboBoxAT->currentText()));
+    ComboBoxVT->setVisible(view.comboBoxVTVisible);
+    for (const char *panel : kVideoCoverPanels)
+        setCoverPanelInFront(panel, view.videoPanelsInFront);
+}
+
+void TForm1::CheckAudioClick()
+{
+    const SwitchView view = ViewForSwitches(CheckVideo->isChecked(), CheckAudio->isChecked());
+    ComboBoxAT->setVisible(view.comboBoxATVisible);
+    setCoverPanelInFront(kAudioCoverPanel, view.audioPanelInFront);
+}
+
+void TForm1::ComboBoxATChange()
+{
+    Edit2->setText(
+        WithOutputExtension(Edit2->text(), QLatin1Char('.') + ComboBoxAT->currentText()));
+}
+
+void TForm1::ComboBoxVTChange()
+{
+    const QString type = ComboBoxVT->currentText();
+    m_shared.OutputExt = OutputExtForVideoType(type, m_shared.OutputExt);
+    Edit2->setText(WithOutputExtension(Edit2->text(), m_shared.OutputExt));
+    CheckBoxMD->setEnabled(MetaDataEnabled(type));
+}
+
+void TForm1::CheckBoxSQClick()
+{
+    const SameQualityState state =
+        SameQualityChanged(CheckBoxSQ->isChecked(), VideoBitrate->currentText(), SavedBitrate);
+    SavedBitrate = state.SavedBitrate;
+    VideoBitrate->setCurrentText(state.VideoBitrate);
+    VideoBitrate->setEnabled(state.videoBitrateEnabled);
+}
+
+void TForm1::TrackBar1Change()
+{
+    EditVolume->setText(VolumeText(TrackBar1->value()));
+}
+
+void TForm1::PanelColorClick()
+{
+    const QColor current(RedOf(m_pickerColour), GreenOf(m_pickerColour), BlueOf(m_pickerColour));
+    const std::optional<QColor> chosen = m_chooser->chooseColour(this, current);
+    if (!chosen)
+        return;
+    // A chooser answers "None" with a colour that holds none.
+    NxColorPicker1Change(chosen->isValid()
+                             ? ColourValue(chosen->red(), chosen->green(), chosen->blue())
+                             : kNoColour);
+}
+
+void TForm1::NxColorPicker1Change(quint32 colour)
+{
+    m_shared.PadColorHex = ColorToHex(colour);
+    showPadColour(colour);
+}
+
+void TForm1::showPadColour(quint32 colour)
+{
+    m_pickerColour = colour;
+    setBackground(Panel2, QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
+}
+
+// ---------------------------------------------------------------- option files
+
+void TForm1::ImageSaveClick()
+{
+    FileRequest request;
+    request.filter = OptionFileFilter();
+    request.initialName = QStringLiteral("MyOptions");
+    request.startFolder = QDir::homePath();
+    request.defaultSuffix = QLatin1String(kOptionFileSuffix);
+    const std::optional<QString> name = m_chooser->saveFile(this, request);
+    if (!name)
+        return;
+    QString error;
+    if (!SaveOptionFile(*name, OptionValuesToSave(settings(), m_shared.PadColorHex, French),
+                        &error))
+        ShowPlainMessage(this, error);
+}
+
+void TForm1::ImageOpenClick()
+{
+    FileRequest request;
+    request.filter = OptionFileFilter();
+    request.startFolder = QDir::homePath();
+    request.defaultSuffix = QLatin1String(kOptionFileSuffix);
+    const std::optional<QString> name = m_chooser->openFile(this, request);
+    if (!name)
+        return;
+    // Each key takes effect as it is read, so the switch rules run in the
+    // file's order and a bad colour leaves the keys before it applied.
+    for (const LoadedOption &option : OptionValuesToApply(ReadOptionFile(*name))) {
+        const OptionKey &key = *option.key;
+        const QString control = QString::fromLatin1(key.name);
+        switch (key.kind) {
+        case OptionKind::Text: {
+            // Lists take the text only: no preset or type rule runs.
+            QWidget *w = m_client->findChild<QWidget *>(control);
+            if (auto *combo = qobject_cast<QComboBox *>(w))
+                combo->setCurrentText(option.text);
+            else if (auto *edit = qobject_cast<QLineEdit *>(w))
+                edit->setText(option.text);
+            break;
+        }
+        case OptionKind::Flag:
+            if (key.flag)
+                m_client->findChild<QCheckBox *>(control)->setChecked(option.ticked);
+            else if (option.ticked)
+                Francais1Click(); // a file never switches back to English
+            break;
+        case OptionKind::Colour:
+            m_shared.PadColorHex = option.text;
+            if (!option.colour) {
+                ShowPlainMessage(this, InvalidNumberMessage(option.text));
+                return;
+            }
+            showPadColour(*option.colour);
+            break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- presets
+
+void TForm1::PresetChange()
+{
+    Settings record = settings();
+    if (!ApplyPreset(m_client->findChild<QComboBox *>(QStringLiteral("Preset"))->currentText(),
+                     record))
+        return;
+    // Only the preset's own controls are written: as text, never as a list position.
+    for (const PresetTextField &f : kPresetTextFields)
+        m_client->findChild<QComboBox *>(QString::fromLatin1(f.control))
+            ->setCurrentText(record.*f.field);
+    CheckBoxMD->setChecked(record.CheckBoxMD);
+}

@@ -1,0 +1,252 @@
+// The main window: the file names of a job, the encoding settings, the
+// extra-options rows and the job's status area. It mirrors the Settings
+// record into its controls and routes events to the rules; it holds none.
+#pragma once
+
+#include "core/platform/temp_dir.h"
+#include "core/settings/settings.h"
+#include "ui/widgets/dialog_chooser.h"
+
+#include <QMainWindow>
+#include <QSet>
+#include <functional>
+#include <memory>
+
+class ClickLabel;
+class ConsoleWindow;
+class EncodingJob;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSlider;
+class QTimer;
+class QUrl;
+class TForm2;
+class TForm3;
+struct EncodingJobResult;
+struct HelpDocument;
+namespace vexo {
+struct EngineProgress;
+}
+
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // The settings exactly as the controls show them.
+    Settings settings() const;
+    // Writes every setting into its control; check boxes and edits that
+    // change run their handlers, lists do not.
+    void applySettings(const Settings &settings);
+
+    SharedValues &sharedValues() { return m_shared; }
+    const SharedValues &sharedValues() const { return m_shared; }
+
+    // Replaces the dialogs (tests answer them themselves).
+    void setDialogChooser(std::unique_ptr<DialogChooser> chooser);
+    DialogChooser &dialogChooser() { return *m_chooser; }
+
+    void setCompanionWindows(TForm2 *about, TForm3 *editor);
+
+    // Hides the last job's result and disables the HTML page items.
+    void ClearResult();
+
+    // The interface language of every two-language text.
+    bool French = false;
+
+    // The last job's options and the command line of the child run last.
+    const QString &CommandOptions() const;
+    const QString &CommandLine() const;
+    // The private folder the tools are written to (tests point it elsewhere).
+    TempDir &tempDir() { return m_tempDir; }
+
+    // Hands a document or web address to the desktop; tests watch it instead
+    // of starting a viewer. Unset: QDesktopServices::openUrl.
+    using UrlOpener = std::function<bool(const QUrl &)>;
+    void setUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
+
+    // Where the start language is read; null is the user's locale. Tests
+    // give their own name.
+    using LanguageNameSource = QString (*)();
+    static void setUserLanguageSource(LanguageNameSource source) { s_userLanguageSource = source; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private slots:
+    void Button1Click();
+    void Button2Click();
+    void Edit1Change();
+    void Open1Click();
+    void Save1Click();
+    void Exit2Click();
+    void CheckBoxAddClick();
+    void CheckBoxEditClick();
+    void ButtonShowClick();
+    void Label4Click();
+    void Timer1Timer();
+    void ImagePlayClick();
+    void Francais1Click();
+    void English1Click();
+    // Rules of the settings panel
+    void CheckVideoClick();
+    void CheckAudioClick();
+    void ComboBoxATChange();
+    void ComboBoxVTChange();
+    void CheckBoxSQClick();
+    void TrackBar1Change();
+    void PanelColorClick();
+    // A preset typed or picked in Preset fills its seven settings.
+    void PresetChange();
+    // Option files: save the settings and language, or load and apply them.
+    void ImageSaveClick();
+    void ImageOpenClick();
+    // Shows the HTML code editor on Player 1.
+    void HTMLCode1Click();
+    // Write a player into a chosen folder.
+    void Player1Click();
+    void Player2Click();
+    // Write the page and its player next to the output video.
+    void ForPlayer1Click();
+    void ForPlayer2Click();
+    // Help menu, the two buttons beside the options field and the link label
+    void ButtonOptionClick();
+    void ButtonHelpClick();
+    void HomePage1Click();
+    void Label6Click();
+    void AboutVexoVOVOzezeze1Click();
+
+private:
+    void FormShow();
+    // Switches the interface to `french` unless it speaks it already.
+    void applyLanguage(bool french);
+    static inline LanguageNameSource s_userLanguageSource = nullptr;
+    void FormClose();
+    void WMDropFiles(const QStringList &names);
+    void setBusy(bool busy);
+    // Runs the job and waits for its outcome while the window stays live.
+    EncodingJobResult runJob(const QString &input, const QString &output);
+    void showEngineProgress(const vexo::EngineProgress &progress);
+    void showJobMessage(bool error, const QString &text);
+    // True when the key is discarded.
+    bool PadTopKeyPress(QKeyEvent *event);
+
+    void buildMenu();
+    void buildLeftColumn();
+    void buildOptionsArea();
+    void buildExtraOptions();
+    void applyTabOrder();
+    void applyExtraRows();
+
+    // Factories placing a named child of the client area.
+    QLabel *addLabel(const char *name, const QString &text, int x, int y);
+    ClickLabel *addPicture(const char *name, const QPixmap &picture, int x, int y);
+    QCheckBox *addCheckBox(const char *name, const QString &text, int x, int y, int w, int h,
+                           bool checked);
+    QComboBox *addCombo(const char *name, const QString &text, int x, int y, int w, int h);
+    QLineEdit *addEdit(const char *name, const QString &text, int x, int y, int w, int h,
+                       int maxLength = 0);
+    QPushButton *addButton(const char *name, const QString &text, int x, int y, int w, int h);
+    QWidget *addCoverPanel(const char *name, int x, int y, int w, int h);
+    // Guards every control the settings table marks digits-only.
+    void filterDigits();
+    void filterDigits(QWidget *control);
+    void connectPanelRules();
+    void connectHelpLinks();
+    // Writes an embedded document afresh into the private folder and opens it.
+    void showHelpDocument(const HelpDocument &document);
+    bool openUrl(const QUrl &url);
+    void Label6MouseEnter();
+    void Label6MouseLeave();
+    // Brings a cover panel to the front (hiding its controls) or sends it back.
+    void setCoverPanelInFront(const char *panelName, bool inFront);
+    // A colour was chosen: it becomes the pad colour and the swatch's colour.
+    void NxColorPicker1Change(quint32 colour);
+    // The picker's selected colour and the swatch show `colour`; PadColorHex
+    // is left to the caller.
+    void showPadColour(quint32 colour);
+
+    QWidget *m_client = nullptr;
+    SharedValues m_shared;
+    std::unique_ptr<DialogChooser> m_chooser;
+    TForm2 *m_about = nullptr;
+    TForm3 *m_editor = nullptr;
+    QSet<QObject *> m_digitFiltered;
+    QString m_lastOutputName = QStringLiteral("video");
+    bool m_shown = false;
+
+    // The encoding job
+    TempDir m_tempDir;
+    UrlOpener m_urlOpener;
+    ConsoleWindow *m_console = nullptr;
+    EncodingJob *m_job = nullptr;
+    bool m_busy = false;
+    bool m_closing = false;
+    QString m_resultFile;
+
+    // Menu
+    QAction *Open1 = nullptr;
+    QAction *Save1 = nullptr;
+    QAction *Exit2 = nullptr;
+    QAction *ForPlayer1 = nullptr;
+    QAction *ForPlayer2 = nullptr;
+
+    // File names
+    QLineEdit *Edit1 = nullptr;
+    QLineEdit *Edit2 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
+
+    // Extra options
+    QCheckBox *CheckBoxAdd = nullptr;
+    QLineEdit *EditAddOptions = nullptr;
+    QPushButton *ButtonOption = nullptr;
+    QPushButton *ButtonHelp = nullptr;
+    QCheckBox *CheckBoxEdit = nullptr;
+    QLineEdit *EditLine = nullptr;
+    QPushButton *ButtonShow = nullptr;
+    QPushButton *ButtonRefresh = nullptr;
+
+    // Job status and result
+    ClickLabel *Label4 = nullptr;
+    ClickLabel *Label6 = nullptr;
+    QLabel *Label5 = nullptr;
+    QWidget *PanelProgress = nullptr;
+    QWidget *Panel1 = nullptr;
+    QLabel *LabelProgress = nullptr;
+    ClickLabel *ImagePlay = nullptr;
+    ClickLabel *LabelFinal = nullptr;
+    QTimer *Timer1 = nullptr;
+
+    // Settings controls the window reads by kind
+    QCheckBox *CheckVideo = nullptr;
+    QCheckBox *CheckAudio = nullptr;
+    QCheckBox *CheckBoxMD = nullptr;
+    QComboBox *ComboBoxAT = nullptr;
+
+    // Controls and state of the settings panel rules
+    QLabel *Label2 = nullptr;
+    QComboBox *ComboBoxVT = nullptr;
+    QCheckBox *CheckBoxSQ = nullptr;
+    QComboBox *VideoBitrate = nullptr;
+    QSlider *TrackBar1 = nullptr;
+    QLineEdit *EditVolume = nullptr;
+    QWidget *Panel2 = nullptr;
+    // VideoBitrate's text from before "Same Quality" was ticked.
+    QString SavedBitrate;
+    // The chooser's selected colour.
+    quint32 m_pickerColour = 0;
+};

@@ -1,0 +1,110 @@
+// The FLV Player menu: the HTML code editor, player export and the HTML page.
+#include "core/platform/embedded_items.h"
+#include "core/web/player_export.h"
+#include "ui/main_window/main_window.h"
+#include "ui/web/html_code_editor.h"
+#include "ui/widgets/message_box.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+
+// ---------------------------------------------------------------- player menu
+
+void TForm1::HTMLCode1Click()
+{
+    if (!m_editor)
+        return;
+    // Shown without blocking this window, then always on Player 1.
+    m_editor->show();
+    m_editor->raise();
+    m_editor->activateWindow();
+    m_editor->RadioButton1Click();
+}
+
+// ------------------------------------------------------ player and page export
+
+namespace {
+
+// What an export ends with: an error, a confirmation, or neither (cancelled).
+struct ExportOutcome
+{
+    QString error;
+    QString message;
+};
+
+ExportOutcome exportPlayer(DialogChooser &chooser, QWidget *parent, EmbedPlayer player, bool french)
+{
+    const std::optional<QString> chosen = chooser.chooseFolder(parent, ChooseFolderPrompt(french));
+    if (!chosen || chosen->isEmpty())
+        return {};
+    const QString folder = FolderWithSlash(*chosen);
+    const ExtractResult written =
+        ExtractEmbeddedItem(QLatin1String(kPlayerItemKind), PlayerItemName(player), folder);
+    if (!written.ok)
+        return {written.error, {}};
+    return {{}, PlayerExtractedMessage(french, folder)};
+}
+
+ExportOutcome exportPage(TForm3 *editor, const QString &outputPath, EmbedPlayer player, bool french)
+{
+    if (!editor)
+        return {};
+    // The editor builds the code from the main window's values; the page
+    // takes it from the clipboard, where it stays afterwards.
+    if (player == EmbedPlayer::Player2)
+        editor->RadioButton2Click();
+    else
+        editor->RadioButton1Click();
+    editor->Panel1Click();
+    const QByteArray page = PageText(QGuiApplication::clipboard()->text());
+
+    // The player first: when it cannot be written, no page is.
+    const QString folder = OutputFolderPart(outputPath);
+    const ExtractResult written =
+        ExtractEmbeddedItem(QLatin1String(kPlayerItemKind), PlayerItemName(player), folder);
+    if (!written.ok)
+        return {written.error, {}};
+    const PageWriteResult pageWritten = WritePageFile(PageFileName(outputPath), page);
+    if (!pageWritten.ok)
+        return {pageWritten.error, {}};
+    return {{}, PageExtractedMessage(french, folder)};
+}
+
+} // namespace
+
+void TForm1::Player1Click()
+{
+    const ExportOutcome done = exportPlayer(dialogChooser(), this, EmbedPlayer::Player1, French);
+    if (!done.error.isEmpty())
+        showJobMessage(true, done.error);
+    else if (!done.message.isEmpty())
+        ShowPlainMessage(this, done.message);
+}
+
+void TForm1::Player2Click()
+{
+    const ExportOutcome done = exportPlayer(dialogChooser(), this, EmbedPlayer::Player2, French);
+    if (!done.error.isEmpty())
+        showJobMessage(true, done.error);
+    else if (!done.message.isEmpty())
+        ShowPlainMessage(this, done.message);
+}
+
+void TForm1::ForPlayer1Click()
+{
+    const ExportOutcome done = exportPage(m_editor, Edit2->text(), EmbedPlayer::Player1, French);
+    if (!done.error.isEmpty())
+        showJobMessage(true, done.error);
+    else if (!done.message.isEmpty())
+        ShowPlainMessage(this, done.message);
+}
+
+void TForm1::ForPlayer2Click()
+{
+    const ExportOutcome done = exportPage(m_editor, Edit2->text(), EmbedPlayer::Player2, French);
+    if (!done.error.isEmpty())
+        showJobMessage(true, done.error);
+    else if (!done.message.isEmpty())
+        ShowPlainMessage(this, done.message);
+}

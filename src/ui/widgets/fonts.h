@@ -1,0 +1,15 @@
+// The program's one sans-serif, for controls and for painted pictures.
+#pragma once
+
+#include <QFont>
+
+enum class FontUse
+{
+    // The desktop's sans-serif in a semi-condensed cut: the captions were
+    // measured for a narrower face than today's desktop fonts.
+    Controls,
+    // One fixed face, so that painted pictures come out alike on every desktop.
+    Pictures,
+};
+
+QFont sansFont(int pixels, bool bold = false, FontUse use = FontUse::Controls);

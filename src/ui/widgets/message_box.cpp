@@ -1,0 +1,12 @@
+#include "ui/widgets/message_box.h"
+
+#include "core/platform/app_title.h"
+
+#include <QMessageBox>
+
+void ShowPlainMessage(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, AppTitle(), text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}

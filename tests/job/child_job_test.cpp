@@ -1,0 +1,126 @@
+// ChildJob with real child processes: what reaches the signals, what the
+// child reads, and how it ends when stopped.
+#include "core/encoding/child_job.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+class ChildJobTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void reportsExitStatus_data();
+    void reportsExitStatus();
+    void splitsProgressLinesFromText();
+    void passesTypedLinesToTheChild();
+    void killsChildThatIgnoresTerminate();
+    void reportsProgramThatCannotStart();
+
+private:
+    // Starts `sh -c script` and waits for its end.
+    static bool runShell(ChildJob &job, const QString &script, QSignalSpy &finished);
+};
+
+bool ChildJobTest::runShell(ChildJob &job, const QString &script, QSignalSpy &finished)
+{
+    job.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
+    return finished.wait(20000) || finished.count() == 1;
+}
+
+void ChildJobTest::reportsExitStatus_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<bool>("success");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("exit 0") << "exit 0" << true << 0;
+    QTest::newRow("exit 3") << "exit 3" << false << 3;
+    QTest::newRow("killed by a signal") << "kill -KILL $$" << false << -1;
+}
+
+void ChildJobTest::reportsExitStatus()
+{
+    QFETCH(QString, script);
+    QFETCH(bool, success);
+    QFETCH(int, exitCode);
+    ChildJob job;
+    QSignalSpy finished(&job, &ProcessRunner::finished);
+    QVERIFY(runShell(job, script, finished));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toBool(), success);
+    QCOMPARE(finished.at(0).at(1).toInt(), exitCode);
+    QCOMPARE(job.succeeded(), success);
+    QVERIFY(!job.isRunning());
+}
+
+void ChildJobTest::splitsProgressLinesFromText()
+{
+    ChildJob job;
+    QSignalSpy finished(&job, &ProcessRunner::finished);
+    QStringList progress;
+    QString text;
+    connect(&job, &ProcessRunner::progressLine, this, [&](const QString &l) { progress << l; });
+    connect(&job, &ProcessRunner::output, this, [&](const QString &t) { text += t; });
+    // Progress lines end in CR LF as well as LF; the last text has no line end.
+    QVERIFY(runShell(job,
+                     QStringLiteral("printf 'hello\\nprogress percent=1.0 time=1 duration=100 "
+                                    "speed=1\\r\\nprogress end\\nwarn' ; printf 'err\\n' >&2"),
+                     finished));
+    QCOMPARE(progress,
+             (QStringList{QStringLiteral("progress percent=1.0 time=1 duration=100 speed=1"),
+                          QStringLiteral("progress end")}));
+    QVERIFY(text.contains(QStringLiteral("hello\n")));
+    QVERIFY(text.contains(QStringLiteral("err\n")));
+    QVERIFY(text.contains(QStringLiteral("warn")));
+    QVERIFY(!text.contains(QStringLiteral("progress")));
+}
+
+void ChildJobTest::passesTypedLinesToTheChild()
+{
+    ChildJob job;
+    QSignalSpy finished(&job, &ProcessRunner::finished);
+    QString text;
+    connect(&job, &ProcessRunner::output, this, [&](const QString &t) { text += t; });
+    job.start(QStringLiteral("/bin/sh"),
+              {QStringLiteral("-c"), QStringLiteral("printf 'Overwrite? ' >&2; read answer; "
+                                                    "echo \"got $answer\"")});
+    QTRY_VERIFY_WITH_TIMEOUT(text.contains(QStringLiteral("Overwrite? ")), 10000);
+    job.sendLine(QStringLiteral("y"));
+    QVERIFY(finished.wait(10000));
+    QVERIFY(text.contains(QStringLiteral("got y\n")));
+    QVERIFY(job.succeeded());
+}
+
+void ChildJobTest::killsChildThatIgnoresTerminate()
+{
+    ChildJob job;
+    QSignalSpy finished(&job, &ProcessRunner::finished);
+    QString text;
+    connect(&job, &ProcessRunner::output, this, [&](const QString &t) { text += t; });
+    job.start(QStringLiteral("/bin/sh"),
+              {QStringLiteral("-c"),
+               QStringLiteral("trap '' TERM; echo ready; while :; do sleep 0.1; done")});
+    QTRY_VERIFY_WITH_TIMEOUT(text.contains(QStringLiteral("ready")), 10000);
+    job.stop();
+    // Terminate is ignored; the kill after the grace period ends it.
+    QVERIFY(finished.wait(ChildJob::kStopGraceMs + 10000));
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    QVERIFY(!job.isRunning());
+}
+
+void ChildJobTest::reportsProgramThatCannotStart()
+{
+    ChildJob job;
+    QSignalSpy finished(&job, &ProcessRunner::finished);
+    QString text;
+    connect(&job, &ProcessRunner::output, this, [&](const QString &t) { text += t; });
+    job.start(QStringLiteral("/nonexistent/vexo-tool"), {});
+    QVERIFY(finished.count() == 1 || finished.wait(10000));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    QVERIFY(job.startFailed());
+    QVERIFY(text.contains(QStringLiteral("/nonexistent/vexo-tool")));
+}
+
+QTEST_GUILESS_MAIN(ChildJobTest)
+#include "child_job_test.moc"
