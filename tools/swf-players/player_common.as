@@ -275,7 +275,6 @@ function layout() {
     message._x = ax + 4;
     message._y = ay + Math.round(ah / 2) - 10;
     message._width = Math.max(aw - 8, 10);
-    message._height = 22;
 
     barBg.clear();
     box(barBg, bx, by, bw, barH, 0x1a1a1a, 100);
@@ -499,7 +498,11 @@ function build() {
     };
     hit.useHandCursor = false;
     cover = clip("cover", 20);
+    // On a dark ground of its own, so it reads over a moving picture too.
     message = textLine("message", 30, 13, "center");
+    message.background = true;
+    message.backgroundColor = 0;
+    message.autoSize = "center";
     message._visible = false;
 
     barBg = clip("barBg", 40);
