@@ -122,8 +122,10 @@ const server = http.createServer((req, res) => {
         'Content-Type': types[path.extname(file)] || 'application/octet-stream',
         'Content-Length': size,
     });
-    if (name.startsWith('/slow') && file.endsWith('.flv')) {
-        // A slow line: 16 KiB every 100 ms, a quarter of the clip in 4 s.
+    if ((name.startsWith('/slow') || name.startsWith('/crawl')) && file.endsWith('.flv')) {
+        // A slow line, 16 KiB every 100 ms (a quarter of the clip in 4 s),
+        // or one slower than the video's own rate, 16 KiB every 600 ms.
+        const pause = name.startsWith('/slow') ? 100 : 600;
         const data = fs.readFileSync(file);
         let at = 0;
         const next = () => {
@@ -133,7 +135,7 @@ const server = http.createServer((req, res) => {
             }
             res.write(data.subarray(at, at + 16384));
             at += 16384;
-            setTimeout(next, 100);
+            setTimeout(next, pause);
         };
         next();
         return;
@@ -282,6 +284,12 @@ function showsPlaySymbol(rgb, boxW, l) {
     return share(rgb, boxW, sq, isWhite) > 0.9;
 }
 
+// The loading sign: white text on its own dark ground in the middle.
+function showsLoadingSign(rgb, boxW, l) {
+    const sign = { x: l.center.x - 28, y: l.center.y - 6, w: 56, h: 12 };
+    return share(rgb, boxW, sign, isDark) > 0.5 && share(rgb, boxW, sign, isWhite) > 0.03;
+}
+
 // The picture is the test pattern when most of it is lit and its red, green
 // and blue bars are there (a page not drawn yet is all white).
 function showsPicture(rgb, boxW, l) {
@@ -329,6 +337,13 @@ async function playerScenario(player, url, boxW, boxH, label) {
         const stillLater = await p.shot();
         check(`${label}: the video does not start by itself`,
             changed(still.rgb, stillLater.rgb, boxW, l.video) < 0.002 && showsPlaySymbol(stillLater.rgb, boxW, l));
+        if (l.video.x > l.area.x) {
+            // A 4:3 picture in a wider area: dark bars left and right of it.
+            const bars = [{ x: l.area.x, y: l.area.y + 30, w: l.video.x - l.area.x - 1, h: l.area.h - 60 },
+                { x: l.video.x + l.video.w + 1, y: l.area.y + 30, w: l.area.x + l.area.w - l.video.x - l.video.w - 1, h: l.area.h - 60 }];
+            check(`${label}: the picture keeps its aspect ratio`,
+                bars.every(b => share(stillLater.rgb, boxW, b, isDark) > 0.95) && showsPicture(stillLater.rgb, boxW, l));
+        }
         const timeAtStart = stillLater.rgb;
 
         await p.click(l.center.x, l.center.y);
@@ -338,7 +353,8 @@ async function playerScenario(player, url, boxW, boxH, label) {
         const b = await p.shot();
         const moving = changed(a.rgb, b.rgb, boxW, l.video);
         check(`${label}: a click on the picture starts playback and the picture moves`,
-            moving > 0.01 && !showsPlaySymbol(b.rgb, boxW, l), `moved ${moving.toFixed(3)}`);
+            moving > 0.01 && !showsPlaySymbol(b.rgb, boxW, l) && !showsLoadingSign(b.rgb, boxW, l),
+            `moved ${moving.toFixed(3)}`);
         check(`${label}: the time text changes while playing`,
             changed(a.rgb, b.rgb, boxW, l.time) > 0.005);
 
@@ -510,6 +526,23 @@ async function slowServerScenario(url) {
     }
 }
 
+// A line slower than the video: the loading sign shows while it waits.
+async function crawlScenario(url) {
+    const label = 'player2-crawl';
+    const l = layoutOf(2, 320, 240);
+    const p = await openPlayer(url, 320, 240, label);
+    try {
+        const ready = await waitFor(p, 'first frame', s => showsPicture(s.rgb, 320, l) && showsPlaySymbol(s.rgb, 320, l));
+        check(`${label}: the first frame shows under the play symbol`, ready !== null);
+        if (!ready) return;
+        await p.click(l.center.x, l.center.y);
+        const sign = await waitFor(p, 'loading sign', s => showsLoadingSign(s.rgb, 320, l), 10);
+        check(`${label}: a "loading" sign shows while the video waits for data`, sign !== null);
+    } finally {
+        await p.close();
+    }
+}
+
 // The smallest preset: the controls still fit and work.
 async function smallScenario(player, url, boxW, boxH) {
     const label = `player${player}-small`;
@@ -539,6 +572,7 @@ try {
     await missingFileScenario(1, exportPage('p1missing', 1, '320x240', { video: 'gone.flv', withVideo: false }), 320, 260);
     await missingFileScenario(2, exportPage('p2missing', 2, '320x240', { video: 'gone.flv', withVideo: false }), 320, 240);
     await slowServerScenario(exportPage('slow-p1', 1, '320x240'));
+    await crawlScenario(exportPage('crawl-p2', 2, '320x240'));
     await smallScenario(1, exportPage('p1small', 1, '240x180'), 240, 200);
     await smallScenario(2, exportPage('p2small', 2, '240x180'), 240, 180);
 } finally {

@@ -20,6 +20,7 @@ waiting = true;   // buffering
 frames = 0;       // since the stream was asked for
 primeFrames = 0;
 primeStep = 0;
+primeTime = 0;
 duration = 0;
 keyTimes = null;
 keyPositions = null;
@@ -275,7 +276,6 @@ function layout() {
     message._x = ax + 4;
     message._y = ay + Math.round(ah / 2) - 10;
     message._width = Math.max(aw - 8, 10);
-    message._height = 22;
 
     barBg.clear();
     box(barBg, bx, by, bw, barH, 0x1a1a1a, 100);
@@ -406,8 +406,8 @@ function refresh() {
 
 // The first request plays silently until enough has played to show a
 // picture (too few bytes show nothing yet), goes back to the start and plays
-// two more frames there, so that runtimes which draw nothing on a seek show
-// the first frame too; then it waits for a click.
+// until a frame from there is up, so that runtimes which draw nothing on a
+// seek show the first frame too; then it waits for a click.
 function prime() {
     if (playing) {
         // A click came first: just let it play, with sound.
@@ -417,6 +417,7 @@ function prime() {
         if (ns.time > 0.3 && (ns.bytesLoaded >= ns.bytesTotal || ns.bytesLoaded > 65536))
             primeFrames = primeFrames + 1;
         if (primeFrames > 5) {
+            primeTime = ns.time;
             ns.pause(true);
             ns.seek(0);
             primeStep = 1;
@@ -424,7 +425,8 @@ function prime() {
     } else if (primeStep == 1) {
         ns.pause(false);
         primeStep = 2;
-    } else if (primeStep < 4) {
+    } else if (primeStep < 12 && !(ns.time > 0.04 && ns.time < primeTime)) {
+        // Not yet played a frame from the start.
         primeStep = primeStep + 1;
     } else {
         ns.pause(true);
@@ -499,7 +501,11 @@ function build() {
     };
     hit.useHandCursor = false;
     cover = clip("cover", 20);
+    // On a dark ground of its own, so it reads over a moving picture too.
     message = textLine("message", 30, 13, "center");
+    message.background = true;
+    message.backgroundColor = 0;
+    message.autoSize = "center";
     message._visible = false;
 
     barBg = clip("barBg", 40);

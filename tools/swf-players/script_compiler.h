@@ -3,8 +3,9 @@
 //
 // The language: statements `var x = e;`, `x = e;`, `a.b = e;`, `a[i] = e;`,
 // `if (e) s else s`, `while (e) s`, `return e;`, `{ ... }`, expression
-// statements and `function name(a, b) { ... }` declarations (hoisted to the
-// top of their body). Expressions: numbers (decimal or 0x hex), "strings",
+// statements and `function name(a, b) { ... }` declarations, which define
+// the name when they run (no hoisting: define before use). Expressions:
+// numbers (decimal, fractions or 0x hex), "strings" or 'strings',
 // true, false, null, undefined, names, `function (a) { ... }`, calls,
 // `new Name(args)`, members `.x` and `[e]`, unary `!` and `-`, binary
 // `* / % + - < > <= >= == != && ||` and `c ? a : b`.
