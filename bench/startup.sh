@@ -33,7 +33,8 @@ measure() {
     start=$(now_ms)
     "$@" >/dev/null 2>&1 &
     pid=$!
-    for _ in $(seq 1 3000); do
+    # A window that has not come after 30 s counts as a failed start (-1).
+    while [ $(($(now_ms) - start)) -lt 30000 ]; do
         win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) || true
         [ -n "$win" ] && break
         sleep 0.005
@@ -47,6 +48,8 @@ measure() {
         rss=$((rss + $(awk '/^VmRSS:/ {print $2}' "/proc/$p/status" 2>/dev/null || echo 0)))
     done
     kill "$pid" 2>/dev/null || true
+    for _ in $(seq 1 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     echo "$ms $rss"
 }
