@@ -229,6 +229,14 @@ case_tagstamp_read_only() {
     "$tagstamp" "$dir/ro.flv" "$dir/ro.flv" >/dev/null 2>&1
 }
 
+case_tagstamp_hard_link() {
+    cp "$work/clip.flv" "$dir/a.flv"
+    ln "$dir/a.flv" "$dir/b.flv"
+    "$tagstamp" "$dir/a.flv" "$dir/a.flv" >/dev/null 2>&1
+    [ "$(stat -c %i "$dir/a.flv")" = "$(stat -c %i "$dir/b.flv")" ] ||
+        echo "the hard link split" >>"$dir/.changed"
+}
+
 case_tagstamp_long_name() {
     local name
     name=$dir/$(printf 'n%.0s' $(seq 250)).flv
@@ -302,6 +310,7 @@ cases=(
     front_long_name
     tagstamp_truncated_input
     tagstamp_read_only
+    tagstamp_hard_link
     tagstamp_long_name
     tagstamp_full_disk
     tagstamp_sigkill_mid_write

@@ -193,6 +193,26 @@ TEST_F(FrontTest, stopSignalWhileProbingAFifoLeavesNoProcess)
     EXPECT_EQ(hiddenFiles(m_dir), Words{});
 }
 
+// A console closed while the overwrite question waits ends the front, not the wait.
+TEST_F(FrontTest, stopSignalDuringTheQuestionEndsTheFront)
+{
+    const fs::path output = m_dir / "out.flv";
+    writeFile(output, kPrecious);
+    Started front = startFront({"-i", clip(), output.string()});
+    ASSERT_GT(front.pid, 0);
+    usleep(500000); // the front reads its version cache and asks
+    kill(front.pid, SIGHUP);
+    const int status = front.wait(5s);
+    close(front.input);
+    if (status < 0) {
+        kill(front.pid, SIGKILL);
+        front.wait(5s);
+    }
+    EXPECT_EQ(status, 255);
+    EXPECT_EQ(readFile(output), kPrecious);
+    EXPECT_EQ(hiddenFiles(m_dir), Words{});
+}
+
 // A FIFO whose writer never writes holds ffprobe for ever: the front gives up the probe after
 // its time limit and goes on (here to ffmpeg, which waits on the FIFO in turn until stopped).
 TEST_F(FrontTest, probeOfAStalledInputHasATimeLimit)

@@ -4,13 +4,13 @@
 #include "flv_walker.h"
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <csignal>
 #include <map>
 #include <sstream>
 #include <string>
@@ -542,6 +542,25 @@ TEST(Tagstamp, longNamesAreStampedInPlace)
     }
 }
 
+// The engine front keeps an output's hard links; the injector run after it must not split them.
+TEST(Tagstamp, hardLinkedFileKeepsItsLinks)
+{
+    const fs::path dir = g_dir / "linked";
+    fs::create_directories(dir);
+    const fs::path first = dir / "first.flv";
+    const fs::path second = dir / "second.flv";
+    fs::copy_file(makeClip(clips.front()), first);
+    fs::permissions(first, fs::perms(0640));
+    fs::create_hard_link(first, second);
+    const RunResult result = tagstamp(first, first);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(fs::hard_link_count(first), 2u);
+    EXPECT_TRUE(fs::equivalent(first, second));
+    EXPECT_EQ(walker::walk(walker::readFile(second)).metadataTags, 1);
+    EXPECT_EQ(fs::status(first).permissions(), fs::perms(0640));
+    EXPECT_TRUE(leftovers(dir).empty());
+}
+
 // The process id of a process that has ended.
 pid_t deadProcess()
 {
@@ -572,10 +591,9 @@ TEST(Tagstamp, killedWhileWritingLeavesNoTemporaryFile)
             big[at + 6] = static_cast<uint8_t>(last);
             big[at + 7] = static_cast<uint8_t>(last >> 24);
             const auto size = static_cast<uint32_t>(tag.bytes.size());
-            const uint8_t previous[4] = {static_cast<uint8_t>(size >> 24),
-                                         static_cast<uint8_t>(size >> 16),
-                                         static_cast<uint8_t>(size >> 8),
-                                         static_cast<uint8_t>(size)};
+            const uint8_t previous[4] = {
+                static_cast<uint8_t>(size >> 24), static_cast<uint8_t>(size >> 16),
+                static_cast<uint8_t>(size >> 8), static_cast<uint8_t>(size)};
             big.insert(big.end(), previous, previous + 4);
         }
         shift = last + 40;

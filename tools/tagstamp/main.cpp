@@ -256,7 +256,11 @@ void run(const std::string &in, const std::string &out)
         if (fsync(output.get()) != 0)
             fail(out);
         output.release(); // closed by the commit
-        pending.commit(target);
+        // A file with other hard links keeps them: its own content is replaced.
+        if (outExists && outStat.st_nlink > 1)
+            pending.commitInto(target, outStat.st_dev, outStat.st_ino);
+        else
+            pending.commit(target);
     } catch (...) {
         output.release();
         pending.abandon();

@@ -13,7 +13,9 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/falloc.h>
 #include <string_view>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -111,7 +113,7 @@ void PendingFile::create(const std::string &folder, mode_t mode)
     std::srand(static_cast<unsigned>(getpid()) ^ static_cast<unsigned>(time(nullptr)));
     // The file gets a name only when it is complete (linkat through /proc).
     if (access("/proc/self/fd", X_OK) == 0) {
-        m_fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        m_fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
         if (m_fd >= 0) {
             m_anonymous = true;
             return;
@@ -178,6 +180,48 @@ void PendingFile::commit(const std::string &target)
     if (close(fd) != 0 || rename(temp.c_str(), target.c_str()) != 0)
         fail(target);
     g_tempActive = 0;
+}
+
+void PendingFile::commitInto(const std::string &target, dev_t device, ino_t inode)
+{
+    struct stat fresh;
+    if (fstat(m_fd, &fresh) != 0)
+        fail(target);
+    const int to = open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (to < 0)
+        fail(target);
+    struct stat now;
+    if (fstat(to, &now) != 0 || now.st_dev != device || now.st_ino != inode) {
+        close(to);
+        throw FlvError(target + ": the file was replaced while it was being read");
+    }
+    // Room first: a full disk must stop us before the old content is touched.
+    if (fallocate(to, FALLOC_FL_KEEP_SIZE, 0, fresh.st_size) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS) {
+        const int error = errno;
+        close(to);
+        errno = error;
+        fail(target + ": no room to rewrite it in place");
+    }
+    std::string error;
+    {
+        HeldSignals held;
+        off_t offset = 0;
+        while (offset < fresh.st_size && error.empty()) {
+            const ssize_t sent =
+                sendfile(to, m_fd, &offset, static_cast<size_t>(fresh.st_size - offset));
+            if (sent < 0 && errno == EINTR)
+                continue;
+            if (sent <= 0)
+                error = sent < 0 ? std::strerror(errno) : "the new file ended early";
+        }
+        if (error.empty() && (ftruncate(to, fresh.st_size) != 0 || fsync(to) != 0))
+            error = std::strerror(errno);
+    }
+    close(to);
+    if (!error.empty())
+        throw FlvError(target + ": " + error);
+    abandon();
 }
 
 void PendingFile::abandon()

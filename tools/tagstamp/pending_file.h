@@ -20,6 +20,10 @@ public:
     int fd() const { return m_fd; }
     // Closes the file and puts it at target, replacing what is there; throws on failure.
     void commit(const std::string &target);
+    // For a target with other hard links: copies the finished file into it, so that every name
+    // sees the new content, then drops the file; throws on failure. The target's inode must be
+    // the one given.
+    void commitInto(const std::string &target, dev_t device, ino_t inode);
     // Removes whatever exists of the file.
     void abandon();
 

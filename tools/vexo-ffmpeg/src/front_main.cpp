@@ -139,7 +139,7 @@ bool confirmOverwrite(const std::string &name)
     char c = 0;
     while (true) {
         const ssize_t got = read(STDIN_FILENO, &c, 1);
-        if (got < 0 && errno == EINTR)
+        if (got < 0 && errno == EINTR && !vexo::stopSignal())
             continue;
         if (got <= 0 || c == '\n')
             break;
@@ -301,7 +301,8 @@ bool admitOutput(const std::string &name, vexo::OverwritePolicy policy, vexo::Ou
         return false;
     }
     if (policy == vexo::OverwritePolicy::Ask && !confirmOverwrite(name)) {
-        say("Not overwriting - exiting");
+        if (!vexo::stopSignal())
+            say("Not overwriting - exiting");
         return false;
     }
     return true;
@@ -342,7 +343,7 @@ int runFront(const std::vector<std::string> &args)
     Outputs outputs;
     const auto policy = vexo::overwritePolicy(command, translation);
     if (!admitOutput(command.output, policy, outputs.main))
-        return kExitUsage;
+        return vexo::stopSignal() ? kExitSignal : kExitUsage;
     std::vector<std::string> extraWords;
     for (const std::size_t at : translation.outputWordsAt) {
         const std::string &word = translation.args[at];
@@ -354,7 +355,7 @@ int runFront(const std::vector<std::string> &args)
         const auto ask =
             policy == vexo::OverwritePolicy::Never ? policy : vexo::OverwritePolicy::Ask;
         if (!admitOutput(word, ask, output))
-            return kExitUsage;
+            return vexo::stopSignal() ? kExitSignal : kExitUsage;
         outputs.extra.push_back(std::move(output));
     }
 

@@ -35,7 +35,8 @@ const std::vector<OptionGroup> &optionGroups()
              {"-s", "WxH", "frame size in pixels, for example 320x240",
               "scale=w:h in the -vf chain (see Geometry); -s itself is not passed"},
              {"-r", "RATE", "frames per second, for example 25 or 29.97",
-              "-r RATE -fps_mode cfr: the output keeps a constant rate"},
+              "-r RATE -fps_mode cfr (-vsync cfr for ffmpeg before 5.1): the output keeps a "
+              "constant rate"},
              {"-b", "KBITS", "video bit rate in kbit/s", "-b:v KBITSk"},
              {"-sameq", "", "same quality as the input instead of a bit rate", "-q:v 2"},
              {"-hq", "", "high quality: each macroblock coded the way that costs fewest bits",
@@ -88,7 +89,8 @@ const std::vector<OptionGroup> &optionGroups()
          }},
         {"The front itself",
          {
-             {"-y", "", "overwrite the output without asking", "not passed"},
+             {"-y", "", "overwrite the output without asking (other names are still asked about)",
+              "not passed"},
              {"-n", "", "never overwrite: stop if the output exists", "not passed"},
              {"-h", "", "print this text", "not passed"},
          }},
@@ -140,13 +142,23 @@ const std::vector<Section> &sections()
           "with status 127; on Debian, install the package \"ffmpeg\".",
           "When the output exists, it asks on standard error \"File 'NAME' already exists. "
           "Overwrite ? [y/N] \" and reads one line of standard input: y or Y goes on, anything "
-          "else, or the end of the input, ends with \"Not overwriting - exiting\" and status 1.",
-          "ffmpeg writes to a hidden file beside the output, with the same extension; only a "
-          "successful conversion replaces the output with it. On failure, and on SIGINT or "
-          "SIGTERM (passed on to ffmpeg), the hidden file is removed and an existing output "
-          "stays as it was.",
+          "else, or the end of the input, ends with \"Not overwriting - exiting\" and status 1. "
+          "Every other name that ffmpeg would write to (a word that no option takes, as in "
+          "-b 300 extra.mp3: the classic dialect writes one file per name) is asked about in the "
+          "same way when it exists, whatever -y says.",
+          "It reads the version of that ffmpeg once (and keeps it in ~/.cache/vexo) and gives "
+          "each option the form that version knows. An ffmpeg older than 4.0 is refused with "
+          "status 127. When the translation needs facts about the input (its frame rate, size "
+          "or channels), ffprobe has 15 seconds to give them.",
+          "ffmpeg writes each file into a hidden folder .vexo-PID-XXXXXX beside it; only a "
+          "successful conversion puts the file in place: through a symbolic link to its target, "
+          "into the same file when it has other hard links, else by renaming, with the old "
+          "file's mode and owner. A read-only file is not replaced. On failure, and on SIGINT, "
+          "SIGTERM or SIGHUP (passed on to ffmpeg and ffprobe), the hidden folder is removed and "
+          "an existing file stays as it was. A folder left by a front that was killed outright "
+          "is removed by the next run that writes beside it.",
           "The exit status is ffmpeg's: 0 on success; 255 after a signal; 1 when the command "
-          "line or an option cannot be used."}},
+          "line, an option or an output cannot be used; 127 without a usable ffmpeg."}},
         {"Progress",
          {"ffmpeg's own messages appear on standard error. Standard output carries one line per "
           "update: progress percent=P time=S duration=D speed=X, with the share done, the "
