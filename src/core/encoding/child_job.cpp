@@ -112,6 +112,6 @@ void ChildJob::onError(QProcess::ProcessError error)
         return;
     m_startFailed = true;
     m_done = true;
-    emit output(tr("Could not start %1: %2\n").arg(m_process.program(), m_process.errorString()));
+    m_startError = m_process.errorString();
     emit finished(false, -1);
 }

@@ -22,6 +22,9 @@ public:
 
     QString text() const;
 
+    // The language of the console's own texts.
+    void setFrench(bool french);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -33,4 +36,5 @@ private:
     QPlainTextEdit *m_output;
     QLineEdit *m_input;
     QPointer<ChildJob> m_job;
+    bool m_french = false;
 };

@@ -81,14 +81,14 @@ TForm1::JobOutcome TForm1::runJob(const QString &input, const QString &output,
                                   const Settings &settings)
 {
     const auto extract = [this](const char *name) -> std::optional<QString> {
-        QString error;
+        UserText error;
         const QString folder = m_tempDir.path(&error);
         const ExtractResult r =
             folder.isEmpty()
                 ? ExtractResult{false, {}, error}
                 : ExtractEmbeddedItem(QStringLiteral("EXEFILE"), QString::fromLatin1(name), folder);
         if (!r.ok) {
-            showJobMessage(true, r.error);
+            showJobMessage(true, r.error.text(French));
             return std::nullopt;
         }
         return r.path;

@@ -53,7 +53,7 @@ namespace {
 // What an export ends with: an error, a confirmation, or neither (cancelled).
 struct ExportOutcome
 {
-    QString error;
+    UserText error;
     QString message;
 };
 
@@ -101,7 +101,7 @@ void TForm1::Player1Click()
 {
     const ExportOutcome done = exportPlayer(dialogChooser(), this, EmbedPlayer::Player1, French);
     if (!done.error.isEmpty())
-        showJobMessage(true, done.error);
+        showJobMessage(true, done.error.text(French));
     else if (!done.message.isEmpty())
         ShowPlainMessage(this, done.message);
 }
@@ -110,7 +110,7 @@ void TForm1::Player2Click()
 {
     const ExportOutcome done = exportPlayer(dialogChooser(), this, EmbedPlayer::Player2, French);
     if (!done.error.isEmpty())
-        showJobMessage(true, done.error);
+        showJobMessage(true, done.error.text(French));
     else if (!done.message.isEmpty())
         ShowPlainMessage(this, done.message);
 }
@@ -119,7 +119,7 @@ void TForm1::ForPlayer1Click()
 {
     const ExportOutcome done = exportPage(m_editor, Edit2->text(), EmbedPlayer::Player1, French);
     if (!done.error.isEmpty())
-        showJobMessage(true, done.error);
+        showJobMessage(true, done.error.text(French));
     else if (!done.message.isEmpty())
         ShowPlainMessage(this, done.message);
 }
@@ -128,7 +128,7 @@ void TForm1::ForPlayer2Click()
 {
     const ExportOutcome done = exportPage(m_editor, Edit2->text(), EmbedPlayer::Player2, French);
     if (!done.error.isEmpty())
-        showJobMessage(true, done.error);
+        showJobMessage(true, done.error.text(French));
     else if (!done.message.isEmpty())
         ShowPlainMessage(this, done.message);
 }
