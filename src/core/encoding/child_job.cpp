@@ -30,6 +30,7 @@ void ChildJob::start(const QString &program, const QStringList &arguments)
 {
     m_startFailed = m_crashed = m_done = false;
     m_exitCode = -1;
+    m_startError.clear();
     m_stdoutPending.clear();
     m_process.start(program, arguments, QIODevice::ReadWrite);
 }
