@@ -44,7 +44,7 @@ void EmbeddedItemsTest::writesExecutableItemsCompleteAndPrivate()
 
     const ExtractResult r =
         ExtractEmbeddedItem(QStringLiteral("EXEFILE"), QStringLiteral("ffmpeg"), dir.path());
-    QVERIFY2(r.ok, qPrintable(r.error));
+    QVERIFY2(r.ok, qPrintable(r.error.text(false)));
     QCOMPARE(r.path, dir.filePath(QStringLiteral("ffmpeg")));
     QFile written(r.path);
     QVERIFY(written.open(QIODevice::ReadOnly));
@@ -57,7 +57,7 @@ void EmbeddedItemsTest::writesExecutableItemsCompleteAndPrivate()
 
     const ExtractResult doc =
         ExtractEmbeddedItem(QStringLiteral("TEXT"), QStringLiteral("ffmpegtxt"), dir.path());
-    QVERIFY2(doc.ok, qPrintable(doc.error));
+    QVERIFY2(doc.ok, qPrintable(doc.error.text(false)));
     QCOMPARE(QFileInfo(doc.path).fileName(), QStringLiteral("ffmpeg.txt"));
     QVERIFY(!QFileInfo(doc.path).isExecutable());
     QCOMPARE(::stat(QFile::encodeName(doc.path).constData(), &st), 0);
@@ -68,7 +68,7 @@ void EmbeddedItemsTest::writesExecutableItemsCompleteAndPrivate()
     const ExtractResult player =
         ExtractEmbeddedItem(QStringLiteral("FLASH"), QStringLiteral("player1"), dir.path());
     ::umask(savedMask);
-    QVERIFY2(player.ok, qPrintable(player.error));
+    QVERIFY2(player.ok, qPrintable(player.error.text(false)));
     QCOMPARE(::stat(QFile::encodeName(player.path).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), 0644);
 }
@@ -85,7 +85,7 @@ void EmbeddedItemsTest::replacesALinkInsteadOfWritingThroughIt()
 
     const ExtractResult r =
         ExtractEmbeddedItem(QStringLiteral("EXEFILE"), QStringLiteral("tagstamp"), dir.path());
-    QVERIFY2(r.ok, qPrintable(r.error));
+    QVERIFY2(r.ok, qPrintable(r.error.text(false)));
     QVERIFY(!QFileInfo(r.path).isSymLink());
     QVERIFY(v.open(QIODevice::ReadOnly));
     QCOMPARE(v.readAll(), QByteArray("keep me"));
@@ -97,14 +97,23 @@ void EmbeddedItemsTest::namesTheMissingItemOrUnwritableFile()
     const ExtractResult missing =
         ExtractEmbeddedItem(QStringLiteral("FLASH"), QStringLiteral("player9"), dir.path());
     QVERIFY(!missing.ok);
-    QVERIFY2(missing.error.contains(QStringLiteral("player9")), qPrintable(missing.error));
+    QCOMPARE(missing.error.text(false),
+             QStringLiteral("The item \"player9\" (FLASH) is missing from this build."));
+    QCOMPARE(missing.error.text(true),
+             QStringLiteral(
+                 "L'\u00e9l\u00e9ment \u00ab player9 \u00bb (FLASH) manque \u00e0 ce programme."));
 
     const QString noFolder = dir.filePath(QStringLiteral("not/there"));
     const ExtractResult unwritable =
         ExtractEmbeddedItem(QStringLiteral("EXEFILE"), QStringLiteral("ffmpeg"), noFolder);
     QVERIFY(!unwritable.ok);
-    QVERIFY2(unwritable.error.contains(noFolder + QStringLiteral("/ffmpeg")),
-             qPrintable(unwritable.error));
+    // The system's reason comes in the language of the message.
+    QCOMPARE(unwritable.error.text(false),
+             QStringLiteral("Cannot write %1/ffmpeg: No such file or directory").arg(noFolder));
+    QCOMPARE(
+        unwritable.error.text(true),
+        QStringLiteral("Impossible d'\u00e9crire %1/ffmpeg : Aucun fichier ou dossier de ce nom")
+            .arg(noFolder));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 0);
 }
 

@@ -87,7 +87,7 @@ void OptionFileFormatTest::writesStartUpSettingsAsExampleFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("MyOptions.ini"));
-    QString error;
+    UserText error;
     QVERIFY(SaveOptionFile(path, OptionValuesToSave(Settings{}, QStringLiteral("000000"), false),
                            &error));
     QVERIFY(error.isEmpty());
@@ -132,7 +132,7 @@ void OptionFileFormatTest::keepsEverythingElseOfAFileWrittenOver()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("options.ini"));
     QVERIFY(writeAll(path, before));
-    QString error;
+    UserText error;
     QVERIFY(SaveOptionFile(path,
                            {{QStringLiteral("Preset"), QStringLiteral("DivX")},
                             {QStringLiteral("VideoSize"), QString()},
@@ -148,7 +148,7 @@ void OptionFileFormatTest::writesThroughSymbolicLink()
     const QString link = dir.filePath(QStringLiteral("link.ini"));
     QVERIFY(writeAll(target, "[Keep]\r\na=b\r\n"));
     QVERIFY(QFile::link(target, link));
-    QString error;
+    UserText error;
     QVERIFY(SaveOptionFile(link, {{QStringLiteral("Preset"), QStringLiteral("DivX")}}, &error));
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(readAll(target), QByteArray("[Keep]\r\na=b\r\n[Vexo]\r\nPreset=DivX\r\n"));
@@ -306,7 +306,7 @@ void OptionFileFormatTest::failedWriteNamesFileAndKeepsOldOne()
     QList<OptionValue> values = OptionValuesToSave(Settings{}, QStringLiteral("000000"), false);
     values.append({QStringLiteral("Long"), QString(64 * 1024, QLatin1Char('x'))});
 
-    QString error;
+    UserText error;
     bool saved = true;
     if (sizeLimit > 0) {
         const FileSizeLimit limit{static_cast<rlim_t>(sizeLimit)};
@@ -315,7 +315,9 @@ void OptionFileFormatTest::failedWriteNamesFileAndKeepsOldOne()
         saved = SaveOptionFile(path, values, &error);
     }
     QVERIFY(!saved);
-    QVERIFY2(error.contains(path), qPrintable(error));
+    QVERIFY2(error.text(false).contains(path), qPrintable(error.text(false)));
+    QVERIFY2(error.text(true).startsWith(QStringLiteral("Impossible d'\u00e9crire dans ") + path),
+             qPrintable(error.text(true)));
     QCOMPARE(readAll(dir.filePath(QStringLiteral("old.ini"))), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("old.ini")});

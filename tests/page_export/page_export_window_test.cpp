@@ -107,6 +107,8 @@ private slots:
     void cancelWritesNothing();
     void writesThePlayerThenThePageBesideTheVideo_data();
     void writesThePlayerThenThePageBesideTheVideo();
+    void namesAndTitleReachTheBrowserIntact_data();
+    void namesAndTitleReachTheBrowserIntact();
     void unwritablePlayerShowsAnErrorAndWritesNoPage_data();
     void unwritablePlayerShowsAnErrorAndWritesNoPage();
 
@@ -269,6 +271,59 @@ void PageExportWindowTest::writesThePlayerThenThePageBesideTheVideo()
     QCOMPARE(boxes.boxes[0].text, message + folderShown);
     // The code stays on the clipboard, without the comment.
     QCOMPARE(QGuiApplication::clipboard()->text(), withCrLf(code));
+}
+
+void PageExportWindowTest::namesAndTitleReachTheBrowserIntact_data()
+{
+    QTest::addColumn<QString>("video");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QByteArray>("flashVars"); // line 4 as the page holds it
+    QTest::newRow("accented name and title")
+        << QStringLiteral("vid\u00e9o \u00e9t\u00e9.flv")
+        << QStringLiteral("\u00e9t\u00e9 \u00e0 N\u00eemes")
+        << QStringLiteral("vid\u00e9o \u00e9t\u00e9.htm")
+        << QByteArray(
+               "<param name=\"FlashVars\" value=\"flv=vid\xe9o \xe9t\xe9.flv&&amp;title=\xe9t\xe9 "
+               "\xe0 N\xeemes&&amp;margin=2");
+    QTest::newRow("Japanese name, Greek title")
+        << QStringLiteral("\u30d3\u30c7\u30aa.flv")
+        << QStringLiteral("\u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1")
+        << QStringLiteral("\u30d3\u30c7\u30aa.htm")
+        << QByteArray("<param name=\"FlashVars\" value=\"flv=&#12499;&#12487;&#12458;.flv&&amp;"
+                      "title=&#922;&#945;&#955;&#951;&#956;&#941;&#961;&#945;&&amp;margin=2");
+}
+
+void PageExportWindowTest::namesAndTitleReachTheBrowserIntact()
+{
+    QFETCH(QString, video);
+    QFETCH(QString, title);
+    QFETCH(QString, page);
+    QFETCH(QByteArray, flashVars);
+
+    const QString dir = m_dir->path();
+    m_window->findChild<QLineEdit *>(QStringLiteral("Edit2"))->setText(dir + "/" + video);
+    // The title is typed in the editor on player 2, as a user does.
+    trigger("HTMLCode1");
+    QTest::mouseClick(m_editor->findChild<QWidget *>(QStringLiteral("RadioButton2")),
+                      Qt::LeftButton);
+    auto *titleField = m_editor->findChild<QLineEdit *>(QStringLiteral("Edit5"));
+    titleField->selectAll();
+    QTest::keyClick(titleField, Qt::Key_Delete);
+    for (const QChar c : title)
+        QTest::sendKeyEvent(QTest::Click, titleField, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QCOMPARE(titleField->text(), title);
+
+    BoxReader boxes;
+    trigger("ForPlayer2");
+    QCOMPARE(boxes.boxes.size(), 1);
+
+    QStringList code = player2Code(QString());
+    QByteArray expected;
+    for (int i = 0; i < code.size(); ++i)
+        expected += (i == 3 ? flashVars : code[i].toLatin1()) + "\r\n";
+    expected += "<!-- Vexo VOV Ozezeze -->\r\n";
+    QCOMPARE(readFile(dir + "/" + page), expected);
 }
 
 void PageExportWindowTest::unwritablePlayerShowsAnErrorAndWritesNoPage_data()

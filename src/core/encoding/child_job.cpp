@@ -30,6 +30,7 @@ void ChildJob::start(const QString &program, const QStringList &arguments)
 {
     m_startFailed = m_crashed = m_done = false;
     m_exitCode = -1;
+    m_startError.clear();
     m_stdoutPending.clear();
     m_process.start(program, arguments, QIODevice::ReadWrite);
 }
@@ -112,6 +113,6 @@ void ChildJob::onError(QProcess::ProcessError error)
         return;
     m_startFailed = true;
     m_done = true;
-    emit output(tr("Could not start %1: %2\n").arg(m_process.program(), m_process.errorString()));
+    m_startError = m_process.errorString();
     emit finished(false, -1);
 }

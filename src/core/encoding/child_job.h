@@ -23,6 +23,9 @@ public:
     void stop() override;
 
     bool startFailed() const { return m_startFailed; }
+    // Why the program could not be started, in the system's words.
+    QString startError() const { return m_startError; }
+    QString program() const { return m_process.program(); }
     bool succeeded() const;
     int exitCode() const { return m_exitCode; }
 
@@ -39,6 +42,7 @@ private:
     QTimer m_killTimer;
     QByteArray m_stdoutPending;
     bool m_startFailed = false;
+    QString m_startError;
     bool m_crashed = false;
     bool m_done = false;
     int m_exitCode = -1;

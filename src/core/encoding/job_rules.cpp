@@ -1,6 +1,7 @@
 #include "core/encoding/job_rules.h"
 
 #include "core/encoding/command_words.h"
+#include "core/lang/messages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,24 +11,15 @@ namespace {
 struct CheckText
 {
     JobCheck check;
-    const char *french;
-    const char *english;
+    MessageId message;
     JobFocus focus;
 };
 
-// Texts are UTF-8 in this source file.
 const CheckText kCheckTexts[] = {
-    {JobCheck::NoInput, "Veuillez selectionner la vidéo à convertir",
-     "Please select Imput video first", JobFocus::Edit1},
-    {JobCheck::NoOutput, "Veuillez selectionner la vidéo de destination",
-     "Please select Output video first", JobFocus::Edit2},
-    {JobCheck::SameFile,
-     "La video source et de destination ne peuvent pas etre identique..\n\r"
-     "Veuillez changer le nom de la vidéo de destination.",
-     "Imput and Output video can't be the same..\n\rPlease choose a different Output name.",
-     JobFocus::Edit2},
-    {JobCheck::NothingEnabled, "Vous devez Activer au moins la Vidéo ou le Son",
-     "You must Enable at least the Video or the Audio", JobFocus::Edit1},
+    {JobCheck::NoInput, MessageId::JobNoInput, JobFocus::Edit1},
+    {JobCheck::NoOutput, MessageId::JobNoOutput, JobFocus::Edit2},
+    {JobCheck::SameFile, MessageId::JobSameFile, JobFocus::Edit2},
+    {JobCheck::NothingEnabled, MessageId::JobNothingEnabled, JobFocus::Edit1},
 };
 
 const CheckText *findCheck(JobCheck check)
@@ -77,7 +69,7 @@ QString JobCheckMessage(JobCheck check, bool french)
     const CheckText *row = findCheck(check);
     if (!row)
         return {};
-    return QString::fromUtf8(french ? row->french : row->english);
+    return MessageText(row->message, french);
 }
 
 JobFocus JobCheckFocus(JobCheck check)
@@ -131,11 +123,10 @@ bool JobSucceeded(bool engineOk, bool outputExists, qint64 outputSize)
 
 QString JobErrorMessage(bool french)
 {
-    return french ? QStringLiteral("Erreur! Quelque chose n'a pas marché :(")
-                  : QStringLiteral("Error! Something must be wrong :(");
+    return MessageText(MessageId::JobError, french);
 }
 
 QString JobFinishedMessage(bool french)
 {
-    return french ? QString::fromUtf8("Encodage Terminé !") : QStringLiteral("Encoding Finished !");
+    return MessageText(MessageId::JobFinished, french);
 }

@@ -1,5 +1,7 @@
 #include "core/encoding/progress_text.h"
 
+#include "core/lang/messages.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -23,7 +25,6 @@ QString ProgressLabelText(const vexo::EngineProgress &progress, bool french)
     const QString clock = QStringLiteral("%1:%2")
                               .arg(secondsLeft / 60)
                               .arg(secondsLeft % 60, 2, 10, QLatin1Char('0'));
-    text += french ? QStringLiteral("  reste ") + clock
-                   : QStringLiteral("  ") + clock + QStringLiteral(" left");
+    text += MessageText(MessageId::ProgressTimeLeft, french, {clock});
     return text;
 }

@@ -1,5 +1,6 @@
 #include "core/encoding/result_text.h"
 
+#include "core/lang/messages.h"
 #include "core/platform/file_names.h"
 
 namespace {
@@ -46,9 +47,5 @@ QString ResultLineText(const QString &outputPath, qint64 bytes, bool french, con
     const QString name = ShortenName(FileNamePart(outputPath));
     const QString size = FormatFileSize(bytes, locale);
     // The line break is LF then CR, as the result line has always carried it.
-    if (french)
-        return QStringLiteral("Nouveau Fichier : ") + name + QStringLiteral("  Taille : ") + size +
-               QStringLiteral("\n\rCliquer ici pour Lancer :)");
-    return QStringLiteral("New File : ") + name + QStringLiteral("  Size : ") + size +
-           QStringLiteral("\n\rClick here to Play :)");
+    return MessageText(MessageId::ResultLine, french, {name, size});
 }

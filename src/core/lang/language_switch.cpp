@@ -1,6 +1,6 @@
 #include "core/lang/language_switch.h"
 
-#include "core/settings/panel_rules.h"
+#include "core/lang/messages.h"
 
 #include <cstring>
 
@@ -26,7 +26,7 @@ std::vector<LanguageStep> LanguageSwitchPlan(bool toFrench, bool frenchNow, bool
         caption.control = QString::fromLatin1(row.control);
         if (row.window == CaptionWindow::Main && std::strcmp(row.control, kOutputHeading) == 0 &&
             !videoOn)
-            caption.text = OutputHeading(false, toFrench);
+            caption.text = MessageText(MessageId::OutputHeadingAudio, toFrench);
         else
             caption.text = QString::fromUtf8(toFrench ? row.french : row.english);
         steps.push_back(caption);

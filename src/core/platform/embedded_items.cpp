@@ -35,11 +35,6 @@ QString resourcePath(const EmbeddedItem &item)
         .arg(QString::fromLatin1(item.kind).toLower(), QString::fromLatin1(item.name).toLower());
 }
 
-QString errnoText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 bool writeAll(int fd, const QByteArray &bytes)
 {
     const char *p = bytes.constData();
@@ -86,8 +81,7 @@ ExtractResult ExtractEmbeddedItem(const QString &kind, const QString &name, cons
     const EmbeddedItem *item = FindEmbeddedItem(kind, name);
     const std::optional<QByteArray> bytes = ReadEmbeddedItem(kind, name);
     if (!item || !bytes || !*item->fileName) {
-        result.error =
-            QObject::tr("The item \"%1\" (%2) is missing from this build.").arg(name, kind);
+        result.error = {MessageId::ItemMissing, {name, kind}};
         return result;
     }
     result.path = QDir(folder).filePath(QString::fromUtf8(item->fileName));
@@ -96,7 +90,8 @@ ExtractResult ExtractEmbeddedItem(const QString &kind, const QString &name, cons
         QDir(folder).filePath(QStringLiteral(".%1.XXXXXX").arg(QString::fromUtf8(item->fileName))));
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
-        result.error = QObject::tr("Cannot write %1: %2").arg(result.path, errnoText(errno));
+        const int cause = errno;
+        result.error = {MessageId::CannotWriteFile, {result.path}, cause};
         return result;
     }
     // Tools and documents stay private to the temporary folder's owner; a player
@@ -114,7 +109,7 @@ ExtractResult ExtractEmbeddedItem(const QString &kind, const QString &name, cons
     }
     if (!ok) {
         ::unlink(temp.constData());
-        result.error = QObject::tr("Cannot write %1: %2").arg(result.path, errnoText(error));
+        result.error = {MessageId::CannotWriteFile, {result.path}, error};
         return result;
     }
     result.ok = true;

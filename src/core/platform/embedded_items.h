@@ -2,6 +2,8 @@
 // music) and the one routine that writes an item out as a file.
 #pragma once
 
+#include "core/lang/messages.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -24,8 +26,8 @@ std::optional<QByteArray> ReadEmbeddedItem(const QString &kind, const QString &n
 struct ExtractResult
 {
     bool ok = false;
-    QString path;  // the file written
-    QString error; // a message that names the item or the file
+    QString path;   // the file written
+    UserText error; // names the item or the file
 };
 
 // Writes the item into folder under its file name, replacing any file of that

@@ -2,10 +2,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QObject>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,16 +23,16 @@ bool isPrivateFolder(const QString &path)
 
 } // namespace
 
-QString TempDir::path(QString *error)
+QString TempDir::path(UserText *error)
 {
     if (!m_path.isEmpty() && isPrivateFolder(m_path))
         return m_path;
     const QString base = m_base.isEmpty() ? QDir::tempPath() : m_base;
     QByteArray templ = QFile::encodeName(QDir(base).filePath(QStringLiteral("vexo-XXXXXX")));
     if (!::mkdtemp(templ.data())) {
+        const int cause = errno;
         if (error)
-            *error = QObject::tr("Cannot create a temporary folder in %1: %2")
-                         .arg(base, QString::fromLocal8Bit(std::strerror(errno)));
+            *error = {MessageId::TempFolderFailed, {base}, cause};
         m_path.clear();
         return {};
     }

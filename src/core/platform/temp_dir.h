@@ -2,6 +2,8 @@
 // out live there, out of reach of other local users.
 #pragma once
 
+#include "core/lang/messages.h"
+
 #include <QString>
 
 class TempDir
@@ -16,8 +18,8 @@ public:
 
     // The folder (mode 0700, inside the system temporary folder), made on first
     // need and made again if it has vanished or is no longer ours. Empty, with
-    // an error text, when it cannot be made.
-    QString path(QString *error = nullptr);
+    // an error message, when it cannot be made.
+    QString path(UserText *error = nullptr);
 
     // Deletes the files the program writes there, then the folder itself.
     void remove();

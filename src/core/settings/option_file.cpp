@@ -50,12 +50,14 @@ QString fromWindows1252(const QByteArray &bytes)
     return text;
 }
 
-QString writeError(const QString &path, const QString &reason)
+// The system's reason (an errno value) when there is one, else Qt's wording.
+UserText writeError(const QString &path, int cause, const QString &reason)
 {
-    QString message = QStringLiteral("Unable to write to %1").arg(path);
+    if (cause != 0)
+        return {MessageId::OptionFileWriteFailedBecause, {path}, cause};
     if (!reason.isEmpty())
-        message += QStringLiteral(" (%1)").arg(reason);
-    return message;
+        return {MessageId::OptionFileWriteFailedBecause, {path, reason}};
+    return {MessageId::OptionFileWriteFailed, {path}};
 }
 
 } // namespace
@@ -207,11 +209,11 @@ QList<OptionValue> OptionValuesToSave(const Settings &settings, const QString &p
     return values;
 }
 
-bool SaveOptionFile(const QString &path, const QList<OptionValue> &values, QString *error)
+bool SaveOptionFile(const QString &path, const QList<OptionValue> &values, UserText *error)
 {
-    const auto fail = [&](const QString &reason) {
+    const auto fail = [&](int cause, const QString &reason) {
         if (error)
-            *error = writeError(path, reason);
+            *error = writeError(path, cause, reason);
         return false;
     };
 
@@ -221,10 +223,11 @@ bool SaveOptionFile(const QString &path, const QList<OptionValue> &values, QStri
     const QFileInfo existing(path);
     if (existing.exists()) {
         QFile file(path);
+        errno = 0;
         if (!file.open(QIODevice::ReadOnly))
-            return fail(file.errorString());
+            return fail(errno, file.errorString());
         if (!existing.isWritable())
-            return fail(QStringLiteral("the file is read-only"));
+            return fail(EACCES, {});
         ini = IniText(DecodeOptionFileBytes(file.readAll()));
     }
     for (const OptionValue &v : values)
@@ -234,18 +237,20 @@ bool SaveOptionFile(const QString &path, const QList<OptionValue> &values, QStri
     // resolves a symbolic link to the file it points at.
     const QByteArray bytes = ini.toText().toUtf8();
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
+        return fail(errno, file.errorString());
     errno = 0;
     // A full disk or a size limit shortens the write without an error of
     // the device's own; the file is then dropped, never committed.
     if (file.write(bytes) != bytes.size()) {
         const int cause = errno;
         file.cancelWriting();
-        return fail(cause ? qt_error_string(cause) : file.errorString());
+        return fail(cause, file.errorString());
     }
+    errno = 0;
     if (!file.commit())
-        return fail(file.errorString());
+        return fail(errno, file.errorString());
     return true;
 }
 
@@ -285,9 +290,9 @@ IniText ReadOptionFile(const QString &path)
     return IniText(DecodeOptionFileBytes(file.readAll()));
 }
 
-QString InvalidNumberMessage(const QString &value)
+QString InvalidNumberMessage(const QString &value, bool french)
 {
-    return QStringLiteral("'%1' is not a valid number").arg(value);
+    return MessageText(MessageId::InvalidNumber, french, {value});
 }
 
 QString OptionFileFilter()

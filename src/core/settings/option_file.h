@@ -4,6 +4,7 @@
 // what loading returns into its controls.
 #pragma once
 
+#include "core/lang/messages.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_controls.h"
 
@@ -133,7 +134,7 @@ QList<OptionValue> OptionValuesToSave(const Settings &settings, const QString &p
 // else it holds, through a temporary file renamed over it (a link's target is
 // written). False, with a message naming the file, when it cannot be written;
 // the file is then as it was.
-bool SaveOptionFile(const QString &path, const QList<OptionValue> &values, QString *error);
+bool SaveOptionFile(const QString &path, const QList<OptionValue> &values, UserText *error);
 
 // ---------------------------------------------------------------- loading
 
@@ -153,7 +154,7 @@ QList<LoadedOption> OptionValuesToApply(const IniText &ini);
 IniText ReadOptionFile(const QString &path);
 
 // What a loader says about a colour that is no valid number.
-QString InvalidNumberMessage(const QString &value);
+QString InvalidNumberMessage(const QString &value, bool french);
 
 // The file dialogs' filter (Qt syntax) and suffix.
 QString OptionFileFilter();

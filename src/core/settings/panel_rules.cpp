@@ -1,5 +1,6 @@
 #include "core/settings/panel_rules.h"
 
+#include "core/lang/messages.h"
 #include "core/platform/file_names.h"
 
 #include <algorithm>
@@ -61,10 +62,8 @@ QString OutputNameForVideoSwitch(const QString &edit2, bool videoOn, const QStri
 
 QString OutputHeading(bool videoOn, bool french)
 {
-    if (videoOn)
-        return french ? QStringLiteral("Enregistrer la vidéo sous :")
-                      : QStringLiteral("Output Video :");
-    return french ? QStringLiteral("Sortie Audio :") : QStringLiteral("Output Audio :");
+    return MessageText(videoOn ? MessageId::OutputHeadingVideo : MessageId::OutputHeadingAudio,
+                       french);
 }
 
 SwitchView ViewForSwitches(bool videoOn, bool audioOn)

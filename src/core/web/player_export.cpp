@@ -1,7 +1,9 @@
 #include "core/web/player_export.h"
 
-#include <QObject>
+#include "core/web/page_encoding.h"
+
 #include <QSaveFile>
+#include <cerrno>
 
 QString PlayerItemName(EmbedPlayer player)
 {
@@ -31,7 +33,7 @@ QByteArray PageText(const QString &clipboardText)
     QString text = clipboardText;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return (text + QLatin1String(kPageComment) + QStringLiteral("\r\n")).toUtf8();
+    return EncodePageText(text + QLatin1String(kPageComment) + QStringLiteral("\r\n"));
 }
 
 QString FolderWithSlash(const QString &folder)
@@ -41,30 +43,30 @@ QString FolderWithSlash(const QString &folder)
 
 QString ChooseFolderPrompt(bool french)
 {
-    return french ? QStringLiteral("Choisissez le dossier de destination...")
-                  : QStringLiteral("Select destination folder...");
+    return MessageText(MessageId::ChooseFolderPrompt, french);
 }
 
 QString PlayerExtractedMessage(bool french, const QString &folder)
 {
-    return (french ? QStringLiteral("Lecteur extrait sous ")
-                   : QStringLiteral("Player extracted to ")) +
-           folder;
+    return MessageText(MessageId::PlayerExtracted, french, {folder});
 }
 
 QString PageExtractedMessage(bool french, const QString &folder)
 {
-    return (french ? QStringLiteral("Page HTML extraite sous ")
-                   : QStringLiteral("HTML Page extracted to ")) +
-           folder;
+    return MessageText(MessageId::PageExtracted, french, {folder});
 }
 
 PageWriteResult WritePageFile(const QString &path, const QByteArray &bytes)
 {
     PageWriteResult result;
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        result.error = QObject::tr("Cannot write %1: %2").arg(path, file.errorString());
+        // The system's reason is told in the user's language; Qt's wording
+        // only when there is none.
+        const int cause = errno;
+        result.error = cause ? UserText{MessageId::CannotWriteFile, {path}, cause}
+                             : UserText{MessageId::CannotWriteFile, {path, file.errorString()}};
         return result;
     }
     result.ok = true;

@@ -3,6 +3,7 @@
 // messages in both languages and the page writer.
 #pragma once
 
+#include "core/lang/messages.h"
 #include "core/web/embed_code.h"
 
 #include <QByteArray>
@@ -28,7 +29,8 @@ QString OutputFolderPart(const QString &outputPath);
 QString PageFileName(const QString &outputPath);
 
 // The page's bytes: the embed code as copied (each line ended by CR LF),
-// the comment line, CR LF; UTF-8.
+// the comment line, CR LF; in Windows-1252 with character references for
+// what it lacks (EncodePageText).
 QByteArray PageText(const QString &clipboardText);
 
 // The chosen folder with one final "/".
@@ -41,7 +43,7 @@ QString PageExtractedMessage(bool french, const QString &folder);
 struct PageWriteResult
 {
     bool ok = false;
-    QString error; // names the file
+    UserText error; // names the file
 };
 
 // Writes the page through a temporary file renamed into place, so an

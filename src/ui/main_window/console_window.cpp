@@ -1,6 +1,7 @@
 #include "ui/main_window/console_window.h"
 
 #include "core/encoding/process_runner.h"
+#include "core/lang/messages.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -21,7 +22,7 @@ ConsoleWindow::ConsoleWindow(QWidget *parent)
     m_output->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_output->setStyleSheet(
         QStringLiteral("QPlainTextEdit { background: black; color: #d0d0d0; }"));
-    m_input->setPlaceholderText(tr("Type an answer and press Enter"));
+    m_input->setPlaceholderText(MessageText(MessageId::ConsoleInputHint, m_french));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(m_output);
@@ -44,6 +45,12 @@ void ConsoleWindow::attach(ProcessRunner *job, const QString &toolName, const QS
     show();
     raise();
     m_input->setFocus();
+}
+
+void ConsoleWindow::setFrench(bool french)
+{
+    m_french = french;
+    m_input->setPlaceholderText(MessageText(MessageId::ConsoleInputHint, french));
 }
 
 QString ConsoleWindow::text() const
@@ -76,7 +83,13 @@ void ConsoleWindow::onJobFinished(bool success, int exitCode)
         return;
     }
     // Stay open so the user can read why.
-    append(exitCode < 0 ? tr("\n[stopped]\n") : tr("\n[exited with status %1]\n").arg(exitCode));
+    if (m_job && m_job->startFailed())
+        append(MessageText(MessageId::ConsoleCouldNotStart, m_french,
+                           {m_job->program(), m_job->startError()}));
+    else if (exitCode < 0)
+        append(MessageText(MessageId::ConsoleStopped, m_french));
+    else
+        append(MessageText(MessageId::ConsoleExited, m_french, {QString::number(exitCode)}));
 }
 
 void ConsoleWindow::closeEvent(QCloseEvent *event)

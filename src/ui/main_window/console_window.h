@@ -24,6 +24,9 @@ public:
 
     QString text() const;
 
+    // The language of the console's own texts.
+    void setFrench(bool french);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -34,4 +37,5 @@ private:
     QPlainTextEdit *m_output;
     QLineEdit *m_input;
     QPointer<ProcessRunner> m_job;
+    bool m_french = false;
 };

@@ -3,6 +3,7 @@
 #include "core/encoding/encoding_job.h"
 #include "core/encoding/option_string.h"
 #include "core/lang/language_switch.h"
+#include "core/lang/qt_catalogue.h"
 #include "core/platform/app_title.h"
 #include "core/platform/file_names.h"
 #include "core/platform/user_language.h"
@@ -139,6 +140,7 @@ void TForm1::applySettings(const Settings &s)
 void TForm1::setDialogChooser(std::unique_ptr<DialogChooser> chooser)
 {
     m_chooser = std::move(chooser);
+    m_chooser->setFrench(French);
 }
 
 void TForm1::setCompanionWindows(TForm2 *about, TForm3 *editor)
@@ -348,6 +350,10 @@ void TForm1::applyLanguage(bool french)
     if (plan.empty())
         return;
     French = french;
+    // Qt's own texts follow; without its French catalogue they stay English.
+    UseQtCatalogue(french);
+    m_chooser->setFrench(french);
+    m_console->setFrench(french);
     for (const LanguageStep &step : plan) {
         // The editor has controls named like some of ours (Panel1), so each
         // row is looked up in its own window only.
@@ -530,10 +536,10 @@ void TForm1::ImageSaveClick()
     const std::optional<QString> name = m_chooser->saveFile(this, request);
     if (!name)
         return;
-    QString error;
+    UserText error;
     if (!SaveOptionFile(*name, OptionValuesToSave(settings(), m_shared.PadColorHex, French),
                         &error))
-        ShowPlainMessage(this, error);
+        ShowPlainMessage(this, error.text(French));
 }
 
 void TForm1::ImageOpenClick()
@@ -569,7 +575,7 @@ void TForm1::ImageOpenClick()
         case OptionKind::Colour:
             m_shared.PadColorHex = option.text;
             if (!option.colour) {
-                ShowPlainMessage(this, InvalidNumberMessage(option.text));
+                ShowPlainMessage(this, InvalidNumberMessage(option.text, French));
                 return;
             }
             showPadColour(*option.colour);

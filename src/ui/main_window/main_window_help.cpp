@@ -45,14 +45,14 @@ void TForm1::ButtonHelpClick()
 
 void TForm1::showHelpDocument(const HelpDocument &document)
 {
-    QString error;
+    UserText error;
     const QString folder = m_tempDir.path(&error);
     const ExtractResult written =
         folder.isEmpty() ? ExtractResult{false, {}, error}
                          : ExtractEmbeddedItem(QString::fromLatin1(document.kind),
                                                QString::fromLatin1(document.name), folder);
     if (!written.ok) {
-        showJobMessage(true, written.error);
+        showJobMessage(true, written.error.text(French));
         return;
     }
     // Whether a viewer opens is the desktop's business, as for the result line.

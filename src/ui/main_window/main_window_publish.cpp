@@ -29,7 +29,7 @@ namespace {
 // What an export ends with: an error, a confirmation, or neither (cancelled).
 struct ExportOutcome
 {
-    QString error;
+    UserText error;
     QString message;
 };
 
@@ -77,7 +77,7 @@ void TForm1::Player1Click()
 {
     const ExportOutcome done = exportPlayer(dialogChooser(), this, EmbedPlayer::Player1, French);
     if (!done.error.isEmpty())
-        showJobMessage(true, done.error);
+        showJobMessage(true, done.error.text(French));
     else if (!done.message.isEmpty())
         ShowPlainMessage(this, done.message);
 }
@@ -86,7 +86,7 @@ void TForm1::Player2Click()
 {
     const ExportOutcome done = exportPlayer(dialogChooser(), this, EmbedPlayer::Player2, French);
     if (!done.error.isEmpty())
-        showJobMessage(true, done.error);
+        showJobMessage(true, done.error.text(French));
     else if (!done.message.isEmpty())
         ShowPlainMessage(this, done.message);
 }
@@ -95,7 +95,7 @@ void TForm1::ForPlayer1Click()
 {
     const ExportOutcome done = exportPage(m_editor, Edit2->text(), EmbedPlayer::Player1, French);
     if (!done.error.isEmpty())
-        showJobMessage(true, done.error);
+        showJobMessage(true, done.error.text(French));
     else if (!done.message.isEmpty())
         ShowPlainMessage(this, done.message);
 }
@@ -104,7 +104,7 @@ void TForm1::ForPlayer2Click()
 {
     const ExportOutcome done = exportPage(m_editor, Edit2->text(), EmbedPlayer::Player2, French);
     if (!done.error.isEmpty())
-        showJobMessage(true, done.error);
+        showJobMessage(true, done.error.text(French));
     else if (!done.message.isEmpty())
         ShowPlainMessage(this, done.message);
 }

@@ -1,5 +1,7 @@
 #include "ui/widgets/dialog_chooser.h"
 
+#include "core/lang/messages.h"
+
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -52,12 +54,13 @@ std::optional<QColor> QtDialogChooser::chooseColour(QWidget *parent, const QColo
 {
     // The palette and custom colours of the toolkit's dialog, plus "None".
     QDialog dialog(parent);
-    dialog.setWindowTitle(QObject::tr("Pad colour"));
+    dialog.setWindowTitle(MessageText(MessageId::PadColourTitle, french()));
     auto *picker = new QColorDialog(initial, &dialog);
     picker->setWindowFlags(Qt::Widget);
     picker->setOptions(QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QPushButton *none = buttons->addButton(QStringLiteral("None"), QDialogButtonBox::ResetRole);
+    QPushButton *none = buttons->addButton(MessageText(MessageId::PadColourNone, french()),
+                                           QDialogButtonBox::ResetRole);
     bool noneChosen = false;
     QObject::connect(none, &QPushButton::clicked, &dialog, [&] {
         noneChosen = true;

@@ -27,6 +27,13 @@ public:
     virtual std::optional<QString> chooseFolder(QWidget *parent, const QString &prompt) = 0;
     // An invalid colour means the user chose "None".
     virtual std::optional<QColor> chooseColour(QWidget *parent, const QColor &initial) = 0;
+
+    // The language of the texts the chooser writes itself.
+    void setFrench(bool french) { m_french = french; }
+    bool french() const { return m_french; }
+
+private:
+    bool m_french = false;
 };
 
 // The desktop's own dialogs.

@@ -1,0 +1,179 @@
+// Every text the program shows outside the caption table: messages, prompts,
+// status and console texts, each as one French and English pair. A row
+// without both texts does not compile. Texts are UTF-8; %1, %2... stand for
+// the values filled in when the text is shown.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstddef>
+
+enum class MessageId
+{
+    // Encoding job: input checks, result and status.
+    JobNoInput,
+    JobNoOutput,
+    JobSameFile,
+    JobNothingEnabled,
+    JobError,
+    JobFinished,
+    ProgressTimeLeft,
+    ResultLine,
+    // The output heading the video switch writes.
+    OutputHeadingVideo,
+    OutputHeadingAudio,
+    // Temporary folder, embedded items and written files.
+    TempFolderFailed,
+    ItemMissing,
+    CannotWriteFile,
+    // Option files.
+    OptionFileWriteFailed,
+    OptionFileWriteFailedBecause,
+    InvalidNumber,
+    // Player and page export.
+    ChooseFolderPrompt,
+    PlayerExtracted,
+    PageExtracted,
+    // The console of a running tool.
+    ConsoleInputHint,
+    ConsoleStopped,
+    ConsoleExited,
+    ConsoleCouldNotStart,
+    // The pad colour chooser.
+    PadColourTitle,
+    PadColourNone,
+    // Reasons the system gives for a failed file operation.
+    ReasonNoSuchFile,
+    ReasonPermissionDenied,
+    ReasonNotPermitted,
+    ReasonNoSpace,
+    ReasonQuota,
+    ReasonReadOnly,
+    ReasonIsFolder,
+    ReasonNotFolder,
+    ReasonNameTooLong,
+    ReasonFileTooLarge,
+    ReasonInputOutput,
+    ReasonLinkLoop,
+    ReasonExists,
+    ReasonBusy,
+
+    Count
+};
+
+struct MessagePair
+{
+    MessageId id;
+    const char *french;
+    const char *english;
+};
+
+inline constexpr std::array<MessagePair, std::size_t(MessageId::Count)> kMessages{{
+    {MessageId::JobNoInput, "Veuillez selectionner la vidéo à convertir",
+     "Please select Imput video first"},
+    {MessageId::JobNoOutput, "Veuillez selectionner la vidéo de destination",
+     "Please select Output video first"},
+    {MessageId::JobSameFile,
+     "La video source et de destination ne peuvent pas etre identique..\n\r"
+     "Veuillez changer le nom de la vidéo de destination.",
+     "Imput and Output video can't be the same..\n\rPlease choose a different Output name."},
+    {MessageId::JobNothingEnabled, "Vous devez Activer au moins la Vidéo ou le Son",
+     "You must Enable at least the Video or the Audio"},
+    {MessageId::JobError, "Erreur! Quelque chose n'a pas marché :(",
+     "Error! Something must be wrong :("},
+    {MessageId::JobFinished, "Encodage Terminé !", "Encoding Finished !"},
+    // %1: minutes:seconds.
+    {MessageId::ProgressTimeLeft, "  reste %1", "  %1 left"},
+    // %1: the short file name, %2: its size.
+    {MessageId::ResultLine, "Nouveau Fichier : %1  Taille : %2\n\rCliquer ici pour Lancer :)",
+     "New File : %1  Size : %2\n\rClick here to Play :)"},
+    {MessageId::OutputHeadingVideo, "Enregistrer la vidéo sous :", "Output Video :"},
+    {MessageId::OutputHeadingAudio, "Sortie Audio :", "Output Audio :"},
+    // %1: the folder, %2: the reason.
+    {MessageId::TempFolderFailed, "Impossible de créer un dossier temporaire dans %1 : %2",
+     "Cannot create a temporary folder in %1: %2"},
+    // %1: the item's name, %2: its kind.
+    {MessageId::ItemMissing, "L'élément « %1 » (%2) manque à ce programme.",
+     "The item \"%1\" (%2) is missing from this build."},
+    // %1: the file, %2: the reason.
+    {MessageId::CannotWriteFile, "Impossible d'écrire %1 : %2", "Cannot write %1: %2"},
+    {MessageId::OptionFileWriteFailed, "Impossible d'écrire dans %1", "Unable to write to %1"},
+    {MessageId::OptionFileWriteFailedBecause, "Impossible d'écrire dans %1 (%2)",
+     "Unable to write to %1 (%2)"},
+    {MessageId::InvalidNumber, "« %1 » n'est pas un nombre valide", "'%1' is not a valid number"},
+    {MessageId::ChooseFolderPrompt, "Choisissez le dossier de destination...",
+     "Select destination folder..."},
+    // %1: the folder, with its final "/".
+    {MessageId::PlayerExtracted, "Lecteur extrait sous %1", "Player extracted to %1"},
+    {MessageId::PageExtracted, "Page HTML extraite sous %1", "HTML Page extracted to %1"},
+    {MessageId::ConsoleInputHint, "Tapez une réponse puis appuyez sur Entrée",
+     "Type an answer and press Enter"},
+    {MessageId::ConsoleStopped, "\n[arrêté]\n", "\n[stopped]\n"},
+    // %1: the exit status.
+    {MessageId::ConsoleExited, "\n[terminé avec le code %1]\n", "\n[exited with status %1]\n"},
+    // %1: the program, %2: the reason.
+    {MessageId::ConsoleCouldNotStart, "Impossible de lancer %1 : %2\n", "Could not start %1: %2\n"},
+    {MessageId::PadColourTitle, "Couleur des bandes", "Pad colour"},
+    {MessageId::PadColourNone, "Aucune", "None"},
+    {MessageId::ReasonNoSuchFile, "Aucun fichier ou dossier de ce nom",
+     "No such file or directory"},
+    {MessageId::ReasonPermissionDenied, "Permission refusée", "Permission denied"},
+    {MessageId::ReasonNotPermitted, "Opération non permise", "Operation not permitted"},
+    {MessageId::ReasonNoSpace, "Plus d'espace disponible sur le périphérique",
+     "No space left on device"},
+    {MessageId::ReasonQuota, "Quota de disque dépassé", "Disk quota exceeded"},
+    {MessageId::ReasonReadOnly, "Système de fichiers en lecture seule", "Read-only file system"},
+    {MessageId::ReasonIsFolder, "C'est un dossier", "Is a directory"},
+    {MessageId::ReasonNotFolder, "Ce n'est pas un dossier", "Not a directory"},
+    {MessageId::ReasonNameTooLong, "Nom de fichier trop long", "File name too long"},
+    {MessageId::ReasonFileTooLarge, "Fichier trop volumineux", "File too large"},
+    {MessageId::ReasonInputOutput, "Erreur d'entrée/sortie", "Input/output error"},
+    {MessageId::ReasonLinkLoop, "Trop de niveaux de liens symboliques",
+     "Too many levels of symbolic links"},
+    {MessageId::ReasonExists, "Le fichier existe déjà", "File exists"},
+    {MessageId::ReasonBusy, "Fichier ou périphérique occupé", "Device or resource busy"},
+}};
+
+namespace message_table_checks {
+
+constexpr bool filled(const char *text)
+{
+    return text && *text;
+}
+
+// Each row stands at the place of its id and carries both languages.
+constexpr bool wellFormed()
+{
+    for (std::size_t i = 0; i < kMessages.size(); ++i) {
+        if (std::size_t(kMessages[i].id) != i || !filled(kMessages[i].french) ||
+            !filled(kMessages[i].english))
+            return false;
+    }
+    return true;
+}
+
+static_assert(wellFormed(), "every message needs its row, in id order, in both languages");
+
+} // namespace message_table_checks
+
+// The text of id in the language asked for, with %1, %2... replaced by
+// args in one pass: a value that itself holds "%2" stays as it is.
+QString MessageText(MessageId id, bool french, const QStringList &args = {});
+
+// The reason for a failed system call (an errno value) in the language
+// asked for; the system's own wording for one the table lacks.
+QString SystemErrorText(int error, bool french);
+
+// A message whose language is chosen when it is shown, for results made
+// where the language is not known. A system error, when set, fills the
+// placeholder after args.
+struct UserText
+{
+    MessageId id = MessageId::Count; // Count: no message
+    QStringList args;
+    int systemError = 0;
+
+    bool isEmpty() const { return id == MessageId::Count; }
+    QString text(bool french) const;
+};

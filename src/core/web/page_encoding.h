@@ -1,0 +1,15 @@
+// The bytes of an exported page. A page carries no character-set
+// declaration, so a browser reads it as Windows-1252: every character that
+// code page holds is written as its single byte, every other one as an HTML
+// numeric character reference, which the browser turns back into it.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// The Windows-1252 byte of a Unicode code point, if the code page has one.
+std::optional<char> Windows1252Byte(char32_t codePoint);
+
+// text as the page's bytes: Windows-1252, "&#N;" for the rest (N decimal).
+QByteArray EncodePageText(const QString &text);

@@ -1,0 +1,44 @@
+// Qt's French catalogue going in and out of the application, without widgets.
+#include "core/lang/qt_catalogue.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+QString cancelText()
+{
+    return QCoreApplication::translate("QPlatformTheme", "Cancel");
+}
+
+} // namespace
+
+class QtCatalogueTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void goesInAndOutOnce();
+};
+
+void QtCatalogueTest::goesInAndOutOnce()
+{
+    const QString catalogue = QtCatalogueFolder() + QStringLiteral("/qtbase_fr.qm");
+    if (!QFile::exists(catalogue))
+        QSKIP(qPrintable(catalogue + QStringLiteral(" is not installed (Debian package "
+                                                    "qt6-translations-l10n)")));
+    QCOMPARE(cancelText(), QStringLiteral("Cancel"));
+    QVERIFY(UseQtCatalogue(true));
+    QCOMPARE(cancelText(), QStringLiteral("Annuler"));
+    // French twice, then English once: nothing of it is left behind.
+    QVERIFY(UseQtCatalogue(true));
+    QVERIFY(UseQtCatalogue(false));
+    QCOMPARE(cancelText(), QStringLiteral("Cancel"));
+    QVERIFY(UseQtCatalogue(false));
+    QVERIFY(UseQtCatalogue(true));
+    QCOMPARE(cancelText(), QStringLiteral("Annuler"));
+    QVERIFY(UseQtCatalogue(false));
+}
+
+QTEST_GUILESS_MAIN(QtCatalogueTest)
+#include "qt_catalogue_test.moc"
