@@ -67,7 +67,7 @@ bool EncodingJob::enterStage(Stage stage)
 
 QString EncodingJob::extract(const char *name)
 {
-    QString error;
+    UserText error;
     const QString folder = m_tempDir.path(&error);
     const ExtractResult r =
         folder.isEmpty()
@@ -151,7 +151,7 @@ void EncodingJob::checkOutput()
     emit finished(done);
 }
 
-void EncodingJob::finish(JobOutcome outcome, const QString &message)
+void EncodingJob::finish(JobOutcome outcome, const UserText &message)
 {
     m_stage = Stage::Idle;
     EncodingJobResult result;

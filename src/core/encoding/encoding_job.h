@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/encoding/process_runner.h"
+#include "core/lang/messages.h"
 #include "core/settings/settings.h"
 
 #include <QObject>
@@ -40,7 +41,7 @@ enum class JobOutcome
 struct EncodingJobResult
 {
     JobOutcome outcome = JobOutcome::Failed;
-    QString message;
+    UserText message;
     QString outputFile;
     qint64 outputSize = 0;
 };
@@ -100,7 +101,7 @@ private:
     void runTool(const QString &program, const QStringList &arguments, const QString &toolName);
     void onToolFinished(bool success);
     void checkOutput();
-    void finish(JobOutcome outcome, const QString &message = {});
+    void finish(JobOutcome outcome, const UserText &message = {});
 
     TempDir &m_tempDir;
     RunnerFactory m_runnerFactory;

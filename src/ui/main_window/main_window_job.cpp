@@ -38,7 +38,7 @@ void TForm1::Label4Click()
     setBusy(true);
     const EncodingJobResult result = runJob(input, output);
     if (result.outcome == JobOutcome::ExtractionFailed && !m_closing)
-        showJobMessage(true, result.message);
+        showJobMessage(true, result.message.text(French));
     setBusy(false);
     if (m_closing || result.outcome == JobOutcome::Stopped ||
         result.outcome == JobOutcome::ExtractionFailed)
