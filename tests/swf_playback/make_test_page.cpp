@@ -31,7 +31,7 @@ int main(int argc, char **argv)
     const PageWriteResult written =
         WritePageFile(PageFileName(outputPath), PageText(editor.codeText()));
     if (!written.ok) {
-        std::fprintf(stderr, "%s\n", qPrintable(written.error));
+        std::fprintf(stderr, "%s\n", qPrintable(written.error.text(false)));
         return 1;
     }
     return 0;

@@ -22,10 +22,9 @@ public:
     // Terminate now, kill if still running after the grace period.
     void stop() override;
 
-    bool startFailed() const { return m_startFailed; }
-    // Why the program could not be started, in the system's words.
-    QString startError() const { return m_startError; }
-    QString program() const { return m_process.program(); }
+    bool startFailed() const override { return m_startFailed; }
+    QString startError() const override { return m_startError; }
+    QString program() const override { return m_process.program(); }
     bool succeeded() const;
     int exitCode() const { return m_exitCode; }
 

@@ -20,6 +20,12 @@ public:
     // Ends the child; finished follows once it has ended.
     virtual void stop() = 0;
 
+    // Set when the last start failed before the program ran, with the
+    // system's reason, so the console can say why in the user's language.
+    virtual bool startFailed() const { return false; }
+    virtual QString startError() const { return {}; }
+    virtual QString program() const { return {}; }
+
 signals:
     // Text for the user: standard error as it arrives, standard output lines
     // that are not progress lines.
