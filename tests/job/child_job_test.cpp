@@ -112,14 +112,14 @@ void ChildJobTest::reportsProgramThatCannotStart()
 {
     ChildJob job;
     QSignalSpy finished(&job, &ProcessRunner::finished);
-    QString text;
-    connect(&job, &ProcessRunner::output, this, [&](const QString &t) { text += t; });
     job.start(QStringLiteral("/nonexistent/vexo-tool"), {});
     QVERIFY(finished.count() == 1 || finished.wait(10000));
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.at(0).at(0).toBool(), false);
+    // The console words the reason in the user's language from these.
     QVERIFY(job.startFailed());
-    QVERIFY(text.contains(QStringLiteral("/nonexistent/vexo-tool")));
+    QCOMPARE(job.program(), QStringLiteral("/nonexistent/vexo-tool"));
+    QVERIFY(!job.startError().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(ChildJobTest)
