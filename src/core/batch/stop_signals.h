@@ -1,0 +1,25 @@
+// SIGINT and SIGTERM turned into a Qt signal on the event loop, so that a
+// batch stops its running conversion cleanly instead of dying mid-write.
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+class StopSignals : public QObject
+{
+    Q_OBJECT
+public:
+    // Catches SIGINT and SIGTERM until destroyed; only one may exist.
+    explicit StopSignals(QObject *parent = nullptr);
+    ~StopSignals() override;
+
+signals:
+    // The signal's number, once for each signal that arrives.
+    void stopRequested(int signal);
+
+private:
+    void onReadable();
+
+    QSocketNotifier *m_notifier = nullptr;
+};
