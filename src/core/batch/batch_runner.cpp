@@ -123,7 +123,8 @@ void BatchRunner::stop(int signal)
     if (m_stopSignal || m_done)
         return;
     m_stopSignal = signal;
-    if (m_job->isRunning())
+    const EncodingJob::Stage stage = m_job->stage();
+    if (stage == EncodingJob::Stage::ExtractingEngine || stage == EncodingJob::Stage::Engine)
         m_job->stop();
 }
 
@@ -184,7 +185,14 @@ void BatchRunner::next()
 void BatchRunner::onJobFinished(const EncodingJobResult &result)
 {
     const bool french = m_settings.french;
-    switch (result.outcome) {
+    JobOutcome outcome = result.outcome;
+    if (outcome == JobOutcome::Failed && !m_stopSignal && m_pendingStop) {
+        if (const int signal = m_pendingStop()) {
+            m_stopSignal = signal;
+            outcome = JobOutcome::Stopped;
+        }
+    }
+    switch (outcome) {
     case JobOutcome::Succeeded:
         ++m_tally.converted;
         report(BatchTextOf(BatchText::Converted, french)

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <cstdio>
+#include <functional>
 
 class EncodingJob;
 class TempDir;
@@ -52,8 +53,15 @@ public:
     ~BatchRunner() override;
 
     void start();
-    // Stops the running conversion; the files after it are not done.
+    // Stops the running conversion; the files after it are not done. A file
+    // whose engine has finished is let finish: only its injector is left.
     void stop(int signal);
+    // A stop already under way that stop() has not heard of yet: Ctrl-C
+    // reaches the engine too, which may end before the batch hears of it.
+    void setPendingStop(std::function<int()> pendingStop)
+    {
+        m_pendingStop = std::move(pendingStop);
+    }
 
 signals:
     void finished(int exitCode);
@@ -74,6 +82,7 @@ private:
     QString m_pendingToolText;
     BatchTally m_tally;
     int m_stopSignal = 0;
+    std::function<int()> m_pendingStop;
     bool m_done = false;
     QElapsedTimer m_clock;
 };

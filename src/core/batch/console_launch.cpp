@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -74,11 +75,14 @@ int RunConsoleLaunch(const LaunchCommand &command, bool french)
         return kExitUsage;
     }
 
+    // A reader that went away must not kill the batch with its engine still running.
+    std::signal(SIGPIPE, SIG_IGN);
     TempDir tempDir;
     BatchConsole console(stdout, stderr, isatty(STDOUT_FILENO) == 1);
     BatchRunner runner(command, settings, items, console, tempDir);
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &runner, &BatchRunner::stop);
+    runner.setPendingStop(&StopSignals::lastCaught);
     int exitCode = 1;
     QObject::connect(&runner, &BatchRunner::finished, [&exitCode](int code) {
         exitCode = code;

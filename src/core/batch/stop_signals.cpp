@@ -11,12 +11,14 @@
 namespace {
 
 int g_pipe[2] = {-1, -1};
+volatile std::sig_atomic_t g_lastCaught = 0;
 struct sigaction g_previous[2];
 constexpr int kCaught[2] = {SIGINT, SIGTERM};
 
 void onSignal(int signal)
 {
     const int saved = errno;
+    g_lastCaught = signal;
     const unsigned char byte = static_cast<unsigned char>(signal);
     [[maybe_unused]] const auto written = write(g_pipe[1], &byte, 1);
     errno = saved;
@@ -49,6 +51,11 @@ StopSignals::~StopSignals()
     close(g_pipe[0]);
     close(g_pipe[1]);
     g_pipe[0] = g_pipe[1] = -1;
+}
+
+int StopSignals::lastCaught()
+{
+    return g_lastCaught;
 }
 
 void StopSignals::onReadable()

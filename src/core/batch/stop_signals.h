@@ -14,6 +14,10 @@ public:
     explicit StopSignals(QObject *parent = nullptr);
     ~StopSignals() override;
 
+    // The last signal caught, at once, before stopRequested has been
+    // delivered; 0 while none came.
+    static int lastCaught();
+
 signals:
     // The signal's number, once for each signal that arrives.
     void stopRequested(int signal);
