@@ -112,6 +112,11 @@ BatchRunner::BatchRunner(const LaunchCommand &command, const BatchSettings &sett
 
 BatchRunner::~BatchRunner() = default;
 
+void BatchRunner::setRunnerFactory(std::function<std::unique_ptr<ProcessRunner>()> factory)
+{
+    m_job->setRunnerFactory(std::move(factory));
+}
+
 void BatchRunner::start()
 {
     m_clock.start();

@@ -11,8 +11,10 @@
 #include <QObject>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 class EncodingJob;
+class ProcessRunner;
 class TempDir;
 struct EncodingJobResult;
 
@@ -51,6 +53,9 @@ public:
                 const QList<BatchItem> &items, BatchConsole &console, TempDir &tempDir,
                 QObject *parent = nullptr);
     ~BatchRunner() override;
+
+    // Tests play the tools with stand-ins; unset, the real tools run.
+    void setRunnerFactory(std::function<std::unique_ptr<ProcessRunner>()> factory);
 
     void start();
     // Stops the running conversion; the files after it are not done. A file
