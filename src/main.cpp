@@ -1,14 +1,30 @@
-// Start of the program: the application, its three windows in their order,
-// the message loop until the main window closes.
+// Start of the program: with --convert (or --help, --version, a usage
+// error) a console run without any window; else the application, its three
+// windows in their order, and the message loop until the main window closes.
+#include "core/batch/batch_command.h"
+#include "core/batch/console_launch.h"
 #include "core/platform/app_title.h"
+#include "core/platform/user_language.h"
 #include "ui/about/about_box.h"
 #include "ui/main_window/main_window.h"
 #include "ui/web/html_code_editor.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 int main(int argc, char **argv)
 {
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const LaunchCommand command = ParseLaunchCommand(args, StartsInFrench(UserLanguageName()));
+    if (command.mode != LaunchMode::Window) {
+        // No display is needed, nor touched.
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(AppTitle());
+        return RunConsoleLaunch(command, StartsInFrench(UserLanguageName()));
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppTitle());
 
@@ -18,5 +34,10 @@ int main(int argc, char **argv)
     Form1.setCompanionWindows(&Form2, &Form3);
 
     Form1.show();
+    // Files named on the command line arrive as a drop would bring them.
+    QStringList dropped;
+    for (const QString &file : command.files)
+        dropped << QFileInfo(file).absoluteFilePath();
+    Form1.openDroppedFiles(dropped);
     return app.exec();
 }

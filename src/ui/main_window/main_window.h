@@ -59,6 +59,9 @@ public:
     // Hides the last job's result and disables the HTML page items.
     void ClearResult();
 
+    // Takes the names as a drop of those files on the window does.
+    void openDroppedFiles(const QStringList &names) { WMDropFiles(names); }
+
     // The interface language of every two-language text.
     bool French = false;
 

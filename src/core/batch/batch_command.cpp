@@ -1,0 +1,111 @@
+#include "core/batch/batch_command.h"
+
+#include "core/lang/batch_texts.h"
+#include "core/settings/presets.h"
+
+namespace {
+
+LaunchCommand usageError(const QString &message)
+{
+    LaunchCommand command;
+    command.mode = LaunchMode::UsageError;
+    command.error = message;
+    return command;
+}
+
+bool takesValue(const QString &option)
+{
+    return option == QLatin1String("--preset") || option == QLatin1String("--options") ||
+           option == QLatin1String("--output-dir");
+}
+
+bool convertOnly(const QString &option)
+{
+    return takesValue(option) || option == QLatin1String("--overwrite") ||
+           option == QLatin1String("--quiet") || option == QLatin1String("--verbose");
+}
+
+} // namespace
+
+LaunchCommand ParseLaunchCommand(const QStringList &args, bool french)
+{
+    const auto text = [french](BatchText t) { return BatchTextOf(t, french); };
+    LaunchCommand command;
+    bool convert = false;
+    bool help = false;
+    bool version = false;
+    QString firstConvertOption;
+    bool filesOnly = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &word = args[i];
+        if (filesOnly || word == QLatin1String("-") || !word.startsWith(QLatin1Char('-'))) {
+            command.files << word;
+            continue;
+        }
+        if (word == QLatin1String("--")) {
+            filesOnly = true;
+            continue;
+        }
+        QString option = word;
+        QString value;
+        bool hasValue = false;
+        const qsizetype equals = word.indexOf(QLatin1Char('='));
+        if (word.startsWith(QLatin1String("--")) && equals > 0) {
+            option = word.left(equals);
+            value = word.mid(equals + 1);
+            hasValue = true;
+        }
+        if (takesValue(option) && !hasValue) {
+            if (i + 1 >= args.size())
+                return usageError(text(BatchText::MissingValue).arg(option));
+            value = args[++i];
+            hasValue = true;
+        } else if (hasValue && !takesValue(option)) {
+            return usageError(text(BatchText::UnknownOption).arg(word));
+        }
+        if (convertOnly(option) && firstConvertOption.isEmpty())
+            firstConvertOption = option;
+
+        if (option == QLatin1String("--convert")) {
+            convert = true;
+        } else if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
+            help = true;
+        } else if (option == QLatin1String("--version")) {
+            version = true;
+        } else if (option == QLatin1String("--preset")) {
+            if (!FindPreset(value))
+                return usageError(text(BatchText::UnknownPreset).arg(value));
+            command.steps.append({SettingsStep::Kind::Preset, value});
+        } else if (option == QLatin1String("--options")) {
+            command.steps.append({SettingsStep::Kind::OptionFile, value});
+        } else if (option == QLatin1String("--output-dir")) {
+            command.outputDir = value;
+        } else if (option == QLatin1String("--overwrite")) {
+            command.overwrite = true;
+        } else if (option == QLatin1String("--quiet")) {
+            command.verbosity = Verbosity::Quiet;
+        } else if (option == QLatin1String("--verbose")) {
+            command.verbosity = Verbosity::Verbose;
+        } else {
+            return usageError(text(BatchText::UnknownOption).arg(word));
+        }
+    }
+    if (help) {
+        command.mode = LaunchMode::Help;
+        return command;
+    }
+    if (version) {
+        command.mode = LaunchMode::Version;
+        return command;
+    }
+    if (!convert) {
+        if (!firstConvertOption.isEmpty())
+            return usageError(text(BatchText::ConvertOnly).arg(firstConvertOption));
+        command.mode = LaunchMode::Window;
+        return command;
+    }
+    if (command.files.isEmpty())
+        return usageError(text(BatchText::NoFiles));
+    command.mode = LaunchMode::Convert;
+    return command;
+}

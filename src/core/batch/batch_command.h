@@ -1,0 +1,52 @@
+// The program's command line: the window with a file, or a conversion of
+// many files without a window. Parsing only; nothing is read or checked on
+// disk here except what the words themselves say.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+enum class LaunchMode
+{
+    Window,  // vexo [FILE...]
+    Convert, // vexo --convert ...
+    Help,
+    Version,
+    UsageError,
+};
+
+enum class Verbosity
+{
+    Quiet,
+    Normal,
+    Verbose,
+};
+
+// One settings step of --convert, applied in the order given.
+struct SettingsStep
+{
+    enum class Kind
+    {
+        Preset,
+        OptionFile,
+    };
+    Kind kind = Kind::Preset;
+    QString value; // the preset's name, or the option file's path
+
+    bool operator==(const SettingsStep &) const = default;
+};
+
+struct LaunchCommand
+{
+    LaunchMode mode = LaunchMode::Window;
+    QStringList files;
+    QList<SettingsStep> steps;
+    QString outputDir; // empty: the home folder, as the window derives names
+    bool overwrite = false;
+    Verbosity verbosity = Verbosity::Normal;
+    QString error; // UsageError: the one line that says what is wrong
+};
+
+// `args` without the program's name. `french` chooses the error's language.
+LaunchCommand ParseLaunchCommand(const QStringList &args, bool french);

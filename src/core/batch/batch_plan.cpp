@@ -1,0 +1,91 @@
+#include "core/batch/batch_plan.h"
+
+#include "core/encoding/job_rules.h"
+#include "core/lang/batch_texts.h"
+#include "core/platform/file_names.h"
+#include "core/settings/option_file.h"
+#include "core/settings/option_record.h"
+#include "core/settings/panel_rules.h"
+#include "core/settings/presets.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+BatchSettings BuildBatchSettings(const QList<SettingsStep> &steps, bool french)
+{
+    BatchSettings result;
+    result.french = french;
+    for (const SettingsStep &step : steps) {
+        if (step.kind == SettingsStep::Kind::Preset) {
+            // The list's text becomes the name, and the preset applies.
+            result.settings.Preset = step.value;
+            ApplyPreset(step.value, result.settings);
+            continue;
+        }
+        QFile file(step.value);
+        const QFileInfo info(step.value);
+        QString why;
+        if (info.isDir())
+            why = BatchTextOf(BatchText::IsFolder, result.french);
+        else if (!file.open(QIODevice::ReadOnly))
+            why = file.errorString();
+        if (!why.isEmpty()) {
+            result.error =
+                BatchTextOf(BatchText::UnreadableOptionFile, result.french).arg(step.value, why);
+            return result;
+        }
+        const IniText ini(DecodeOptionFileBytes(file.readAll()));
+        const RecordLoad load =
+            LoadOptionsIntoRecord(ini, result.settings, result.padColorHex, result.french);
+        if (!load.ok) {
+            result.error =
+                BatchTextOf(BatchText::BadColour, result.french).arg(step.value, load.error);
+            return result;
+        }
+    }
+    return result;
+}
+
+QString BatchOutputExt(const Settings &settings)
+{
+    return OutputExtForVideoType(settings.ComboBoxVT, SharedValues().OutputExt);
+}
+
+QList<BatchItem> PlanOutputs(const QStringList &inputs, const Settings &settings,
+                             const QString &outputDir)
+{
+    const QString folder = QDir::cleanPath(
+        QFileInfo(outputDir.isEmpty() ? QDir::homePath() : outputDir).absoluteFilePath());
+    QList<BatchItem> items;
+    for (const QString &input : inputs) {
+        const QString output = DeriveOutputName(input, BatchOutputExt(settings),
+                                                settings.CheckVideo, settings.ComboBoxAT, folder);
+        items.append({input, QDir::cleanPath(output)});
+    }
+    return items;
+}
+
+QStringList OutputCollisions(const QList<BatchItem> &items, bool french)
+{
+    QStringList lines;
+    QHash<QString, qsizetype> firstWithOutput;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const BatchItem &item = items[i];
+        const auto seen = firstWithOutput.constFind(item.output);
+        if (seen != firstWithOutput.cend()) {
+            lines << BatchTextOf(BatchText::Collision, french)
+                         .arg(items[*seen].input, item.input, item.output);
+            continue;
+        }
+        firstWithOutput.insert(item.output, i);
+        for (const BatchItem &other : items) {
+            if (NamesSameFile(other.input, item.output)) {
+                lines << BatchTextOf(BatchText::OutputIsInput, french).arg(item.input, item.output);
+                break;
+            }
+        }
+    }
+    return lines;
+}

@@ -1,0 +1,44 @@
+// What a conversion of many files will do before anything runs: the settings
+// built from the window's start values and the steps in the order given,
+// and the output name of every input, with the names that collide.
+#pragma once
+
+#include "core/batch/batch_command.h"
+#include "core/settings/settings.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct BatchSettings
+{
+    Settings settings;
+    QString padColorHex = QStringLiteral("000000");
+    // The interface language: the user's, or French after an option file
+    // that says so (a file never switches back to English).
+    bool french = false;
+    QString error; // not empty: a step could not be applied
+};
+
+// Start values, then each step in turn: a preset as if chosen in the
+// window, an option file as the window's Open reads it (but a file that
+// cannot be read is an error here, not a file of defaults).
+BatchSettings BuildBatchSettings(const QList<SettingsStep> &steps, bool french);
+
+// The extension of video output for these settings, as the window keeps it.
+QString BatchOutputExt(const Settings &settings);
+
+struct BatchItem
+{
+    QString input;  // as given
+    QString output; // absolute
+};
+
+// Every input with its output name, by the window's derivation rule, in
+// `outputDir` (the home folder when empty).
+QList<BatchItem> PlanOutputs(const QStringList &inputs, const Settings &settings,
+                             const QString &outputDir);
+
+// One line per clash: two inputs that give one output name, or an output
+// name that is itself one of the inputs. Empty when none.
+QStringList OutputCollisions(const QList<BatchItem> &items, bool french);

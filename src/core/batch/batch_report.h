@@ -1,0 +1,36 @@
+// What a conversion of many files tells the user: the line of the file in
+// progress, one line per file when it is done, the summary, the exit code.
+#pragma once
+
+#include <QString>
+#include <vexo/engine_progress.h>
+
+// "[3/12] holiday.avi": the place in the batch and the input's file name.
+QString ItemLabel(int index, int count, const QString &input);
+
+// The line redrawn in place on a terminal: "[3/12] holiday.avi  45 %  0:12
+// left". Made to fit in `width` columns (0: no limit) by shortening the
+// file name as the window's result line does, then by cutting the end.
+QString LiveLine(int index, int count, const QString &input, const vexo::EngineProgress &progress,
+                 bool french, int width);
+
+// m:ss, or h:mm:ss from an hour on.
+QString FormatElapsed(qint64 milliseconds);
+
+struct BatchTally
+{
+    int converted = 0;
+    int skipped = 0;
+    int failed = 0;
+    int notDone = 0; // the file stopped and the ones after it
+
+    bool operator==(const BatchTally &) const = default;
+};
+
+QString SummaryLine(const BatchTally &tally, qint64 milliseconds, bool french);
+
+// 0 when every file converted, 1 when any failed or was skipped, and
+// 128 + the signal when a signal stopped the batch.
+int BatchExitCode(const BatchTally &tally, int stopSignal);
+
+inline constexpr int kExitUsage = 2;

@@ -1,0 +1,27 @@
+#include "core/settings/option_record.h"
+
+RecordLoad LoadOptionsIntoRecord(const IniText &ini, Settings &settings, QString &padColorHex,
+                                 bool &french)
+{
+    for (const LoadedOption &option : OptionValuesToApply(ini)) {
+        const OptionKey &key = *option.key;
+        switch (key.kind) {
+        case OptionKind::Text:
+            if (key.text)
+                settings.*key.text = option.text;
+            break;
+        case OptionKind::Flag:
+            if (key.flag)
+                settings.*key.flag = option.ticked;
+            else if (option.ticked)
+                french = true;
+            break;
+        case OptionKind::Colour:
+            padColorHex = option.text;
+            if (!option.colour)
+                return {false, InvalidNumberMessage(option.text)};
+            break;
+        }
+    }
+    return {};
+}

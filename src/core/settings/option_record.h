@@ -1,0 +1,21 @@
+// Loading an option file into the settings record instead of the window's
+// controls, for work done without a window. Key for key it does what the
+// window's Open does: texts and flags into their fields, the colour into the
+// pad colour, and a true "french" switches to French but never back.
+#pragma once
+
+#include "core/settings/option_file.h"
+#include "core/settings/settings.h"
+
+#include <QString>
+
+struct RecordLoad
+{
+    bool ok = true;
+    // Not ok: the loader's message for the colour that is no valid number;
+    // the keys before it are applied, the ones after it are not.
+    QString error;
+};
+
+RecordLoad LoadOptionsIntoRecord(const IniText &ini, Settings &settings, QString &padColorHex,
+                                 bool &french);

@@ -1,0 +1,410 @@
+// "vexo --convert" run as a user runs it from a shell: the real program with
+// its embedded engine front and injector, the system's ffmpeg, clips made by
+// the test, and real signals sent to it in the middle of a conversion.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+QProcessEnvironment environmentFor(const QString &home, const QString &language)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.insert("LC_ALL", language);
+    env.remove("LANGUAGE");
+    return env;
+}
+
+bool makeClip(const QString &path, int seconds)
+{
+    const QString d = QString::number(seconds);
+    return QProcess::execute("ffmpeg",
+                             {"-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "lavfi",
+                              "-i", "testsrc2=size=160x120:rate=10:duration=" + d, "-f", "lavfi",
+                              "-i", "sine=frequency=440:duration=" + d, "-c:v", "mpeg4", "-c:a",
+                              "pcm_s16le", path}) == 0;
+}
+
+QString probeWidth(const QString &path)
+{
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                            "stream=width", "-of", "csv=p=0", path});
+    probe.waitForFinished(30000);
+    return QString::fromLatin1(probe.readAllStandardOutput()).trimmed();
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList lines(const QString &text)
+{
+    return text.split('\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class BatchCliTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void convertsOnAndReportsEachBadInput();
+    void appliesPresetAndOptionFileInTheOrderGiven_data();
+    void appliesPresetAndOptionFileInTheOrderGiven();
+    void keepsOrReplacesAnExistingOutput();
+    void stopsCleanlyOnASignal_data();
+    void stopsCleanlyOnASignal();
+    void refusesCollidingOutputNamesBeforeRunning();
+    void refusesBadUsage_data();
+    void refusesBadUsage();
+    void redrawsTheLineInPlaceOnATerminal();
+    void speaksFrenchWhenTheUserDoes();
+    void printsHelpAndVersion();
+
+private:
+    Run vexo(const QStringList &args, const QString &language = "C.UTF-8");
+    QString outPath(const QString &name) const { return m_out.filePath(name); }
+
+    QTemporaryDir m_dir;
+    QString m_clipA, m_clipB, m_clipLong, m_broken;
+    QString m_home;
+    QDir m_out;
+};
+
+Run BatchCliTest::vexo(const QStringList &args, const QString &language)
+{
+    QProcess process;
+    process.setProcessEnvironment(environmentFor(m_home, language));
+    process.start(VEXO_PROGRAM, args);
+    process.waitForFinished(300000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+void BatchCliTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QDir(m_dir.path()).mkpath("clips/sub dir");
+    m_clipA = m_dir.filePath("clips/one.avi");
+    m_clipB = m_dir.filePath("clips/sub dir/deux été.mov");
+    m_clipLong = m_dir.filePath("clips/long.avi");
+    m_broken = m_dir.filePath("clips/broken.avi");
+    QVERIFY(makeClip(m_clipA, 1));
+    QVERIFY(makeClip(m_clipB, 1));
+    QVERIFY(makeClip(m_clipLong, 400));
+    QFile broken(m_broken);
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write(QByteArray(4096, 'z'));
+}
+
+void BatchCliTest::init()
+{
+    // A fresh home and output folder for each test.
+    static int round = 0;
+    ++round;
+    m_home = m_dir.filePath(QString("home%1").arg(round));
+    QDir().mkpath(m_home);
+    m_out.setPath(m_dir.filePath(QString("out%1").arg(round)));
+    QDir().mkpath(m_out.path());
+}
+
+void BatchCliTest::convertsOnAndReportsEachBadInput()
+{
+    const QString missing = m_dir.filePath("clips/missing.avi");
+    const QString folder = m_dir.filePath("clips/sub dir");
+    const Run run = vexo(
+        {"--convert", "--output-dir", m_out.path(), m_clipA, m_broken, missing, folder, m_clipB});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(contents(outPath("one.flv")).startsWith("FLV"));
+    QVERIFY(contents(outPath("deux été.flv")).startsWith("FLV"));
+    QVERIFY(!QFileInfo::exists(outPath("broken.flv")));
+    // Nothing half-written is left beside the outputs.
+    QCOMPARE(m_out.entryList(QDir::Files | QDir::Hidden), QStringList({"deux été.flv", "one.flv"}));
+
+    // One line for each bad input, on standard error.
+    const QStringList problems = lines(run.err);
+    QCOMPARE(problems.size(), 3);
+    QVERIFY2(problems[0].startsWith("[2/5] broken.avi  failed: ") &&
+                 problems[0].contains("Invalid data"),
+             qPrintable(problems[0]));
+    QCOMPARE(problems[1], QString("[3/5] missing.avi  failed: no such file"));
+    QCOMPARE(problems[2], QString("[4/5] sub dir  failed: it is a folder, not a file"));
+
+    // Off a terminal: the file's name, the front's own progress lines, the outcome.
+    const QStringList report = lines(run.out);
+    QCOMPARE(report.first(), QString("[1/5] one.avi"));
+    QVERIFY(!report.filter(QRegularExpression("^progress percent=\\d")).isEmpty());
+    QVERIFY(report.contains("progress end"));
+    QVERIFY(report.contains("[1/5] one.avi  converted: " + outPath("one.flv") + " (" +
+                            report.filter("one.flv (").first().section('(', 1)));
+    QVERIFY(report.last().startsWith("Converted: 2   Skipped: 0   Failed: 3   Total time: 0:"));
+}
+
+void BatchCliTest::appliesPresetAndOptionFileInTheOrderGiven_data()
+{
+    QTest::addColumn<bool>("presetFirst");
+    QTest::addColumn<QString>("width");
+    QTest::newRow("preset, then option file") << true << "240";
+    QTest::newRow("option file, then preset") << false << "640";
+}
+
+void BatchCliTest::appliesPresetAndOptionFileInTheOrderGiven()
+{
+    QFETCH(bool, presetFirst);
+    QFETCH(QString, width);
+
+    const QString ini = m_dir.filePath("size.ini");
+    QFile file(ini);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Vexo]\r\nVideoSize=240x180\r\nVideoFramerate=10\r\nVideoBitrate=96\r\n"
+               "AudioBitrate=32\r\nAudioSampling=22050\r\nAudioChannel=1 (mono)\r\n"
+               "EditVolume=256\r\nComboAspect=4:3\r\n");
+    file.close();
+    const QStringList preset{"--preset", "DivX"};
+    const QStringList options{"--options", ini};
+    // --verbose shows the command lines: the window's option string, then the injector.
+    const Run run =
+        vexo(QStringList{"--convert", "--verbose"} +
+             (presetFirst ? preset + options : options + preset) + QStringList{m_clipA});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(probeWidth(m_home + "/one.flv"), width);
+    const QString size = width == "240" ? " -s 240x180 -r 10 -b 96 " : " -s 640x480 -r 30 -b 1000 ";
+    QVERIFY2(run.out.contains(size), qPrintable(run.out));
+    QVERIFY(
+        run.out.contains(QRegularExpression("/tagstamp\" \"[^\"]*/one.flv\" \"[^\"]*/one.flv\"")));
+}
+
+void BatchCliTest::keepsOrReplacesAnExistingOutput()
+{
+    const QString existing = outPath("one.flv");
+    QFile file(existing);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("keep me");
+    file.close();
+
+    Run run = vexo({"--convert", "--output-dir", m_out.path(), m_clipA, m_clipB});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(contents(existing), QByteArray("keep me"));
+    QCOMPARE(run.err.trimmed(),
+             "[1/2] one.avi  skipped: " + existing + " already exists (--overwrite replaces it)");
+    QVERIFY(run.out.contains("Converted: 1   Skipped: 1   Failed: 0"));
+
+    run = vexo({"--convert", "--quiet", "--overwrite", "--output-dir", m_out.path(), m_clipA});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(contents(existing).startsWith("FLV"));
+    // Quiet: nothing to say when all went well.
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err, QString());
+}
+
+void BatchCliTest::stopsCleanlyOnASignal_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("toGroup");
+    QTest::addColumn<int>("exitCode");
+    // Ctrl-C reaches every process of the terminal's foreground group at once.
+    QTest::newRow("Ctrl-C") << int(SIGINT) << true << 130;
+    QTest::newRow("SIGTERM") << int(SIGTERM) << false << 143;
+}
+
+void BatchCliTest::stopsCleanlyOnASignal()
+{
+    QFETCH(int, signal);
+    QFETCH(bool, toGroup);
+    QFETCH(int, exitCode);
+
+    // The long clip's output exists already and must survive: it is replaced only when done.
+    const QString existing = outPath("long.flv");
+    QFile file(existing);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("older output");
+    file.close();
+
+    QProcess process;
+    process.setProcessEnvironment(environmentFor(m_home, "C.UTF-8"));
+    process.setChildProcessModifier([] { setpgid(0, 0); });
+    process.start(VEXO_PROGRAM, {"--convert", "--overwrite", "--output-dir", m_out.path(), m_clipA,
+                                 m_clipLong, m_clipB});
+    QVERIFY(process.waitForStarted());
+    QString out;
+    QElapsedTimer clock;
+    clock.start();
+    // Wait until the long clip is well under way.
+    while (!QRegularExpression("\\[2/3\\] long.avi\nprogress percent=\\d").match(out).hasMatch()) {
+        QVERIFY2(clock.elapsed() < 120000, qPrintable(out));
+        QVERIFY2(process.state() == QProcess::Running, qPrintable(out));
+        process.waitForReadyRead(200);
+        out += QString::fromUtf8(process.readAllStandardOutput());
+    }
+    const pid_t pid = pid_t(process.processId());
+    QCOMPARE(toGroup ? killpg(pid, signal) : kill(pid, signal), 0);
+    QVERIFY(process.waitForFinished(30000));
+    out += QString::fromUtf8(process.readAllStandardOutput());
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), exitCode);
+    QVERIFY(contents(outPath("one.flv")).startsWith("FLV"));
+    QCOMPARE(contents(existing), QByteArray("older output"));
+    QVERIFY(!QFileInfo::exists(outPath("deux été.flv")));
+    QCOMPARE(m_out.entryList(QDir::Files | QDir::Hidden), QStringList({"long.flv", "one.flv"}));
+    QCOMPARE(lines(err), QStringList({"[2/3] long.avi  stopped, not converted",
+                                      "[3/3] deux été.mov  not done"}));
+    QVERIFY2(lines(out).last().startsWith(
+                 "Converted: 1   Skipped: 0   Failed: 0   Not done: 2   Total time: "),
+             qPrintable(out));
+}
+
+void BatchCliTest::refusesCollidingOutputNamesBeforeRunning()
+{
+    const QString other = m_dir.filePath("clips/sub dir/one.mp4");
+    QVERIFY(QFile::copy(m_clipA, other));
+    const Run run = vexo({"--convert", "--output-dir", m_out.path(), m_clipA, m_clipB, other});
+    QFile::remove(other);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(lines(run.err), QStringList({"vexo: " + m_clipA + " and " + other +
+                                          " would both be converted to " + outPath("one.flv")}));
+    QCOMPARE(m_out.entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void BatchCliTest::refusesBadUsage_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown option")
+        << QStringList{"--convert", "--fast", "CLIP"} << "unknown option: --fast";
+    QTest::newRow("unknown preset") << QStringList{"--convert", "--preset", "Youtube HQ", "CLIP"}
+                                    << "unknown preset: Youtube HQ (";
+    QTest::newRow("unreadable option file")
+        << QStringList{"--convert", "--options", "/nonexistent/my.ini", "CLIP"}
+        << "cannot read the option file /nonexistent/my.ini (";
+    QTest::newRow("no files") << QStringList{"--convert", "--overwrite"} << "no files to convert";
+    QTest::newRow("missing value")
+        << QStringList{"--convert", "CLIP", "--preset"} << "option --preset needs a value";
+    QTest::newRow("batch option without --convert")
+        << QStringList{"--preset", "DivX", "CLIP"} << "option --preset goes only with --convert";
+    QTest::newRow("no output folder")
+        << QStringList{"--convert", "--output-dir", "/nonexistent/out", "CLIP"}
+        << "the output folder does not exist: /nonexistent/out";
+}
+
+void BatchCliTest::refusesBadUsage()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    args.replaceInStrings("CLIP", m_clipA);
+
+    const Run run = vexo(args);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QString());
+    const QStringList err = lines(run.err);
+    QCOMPARE(err.size(), 2);
+    QVERIFY2(err[0].startsWith("vexo: " + message), qPrintable(err[0]));
+    QCOMPARE(err[1], QString("Try 'vexo --help'."));
+    QCOMPARE(QDir(m_home).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void BatchCliTest::redrawsTheLineInPlaceOnATerminal()
+{
+    QByteArray argv0 = VEXO_PROGRAM;
+    QByteArray out = m_out.path().toLocal8Bit();
+    QByteArray clip = m_clipA.toLocal8Bit();
+    QByteArray home = m_home.toLocal8Bit();
+    int master = -1;
+    winsize size{};
+    size.ws_col = 100;
+    size.ws_row = 30;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+    QVERIFY(pid >= 0);
+    if (pid == 0) {
+        setenv("HOME", home.constData(), 1);
+        setenv("LC_ALL", "C.UTF-8", 1);
+        execl(argv0.constData(), argv0.constData(), "--convert", "--output-dir", out.constData(),
+              clip.constData(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    QByteArray screen;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = read(master, buffer, sizeof buffer);
+        if (got <= 0)
+            break; // EIO once the program has ended
+        screen.append(buffer, got);
+    }
+    close(master);
+    int status = 0;
+    QCOMPARE(waitpid(pid, &status, 0), pid);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    const QString text = QString::fromUtf8(screen);
+    QVERIFY2(text.contains(QRegularExpression("\r\\[1/1\\] one\\.avi  \\d+ %.*\x1b\\[K")),
+             qPrintable(text));
+    QVERIFY(!text.contains("progress percent="));
+    QVERIFY(text.contains("\r\x1b[K[1/1] one.avi  converted: " + outPath("one.flv")));
+    QVERIFY(text.contains("Converted: 1   Skipped: 0   Failed: 0"));
+}
+
+void BatchCliTest::speaksFrenchWhenTheUserDoes()
+{
+    Run run = vexo({"--convert", "--output-dir", m_out.path(), m_clipA, m_dir.filePath("x.avi")},
+                   "fr_FR.UTF-8");
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err.trimmed(), QString("[2/2] x.avi  échec : fichier introuvable"));
+    QVERIFY(run.out.contains("[1/2] one.avi  converti : "));
+    QVERIFY(run.out.contains("Convertis : 1   Ignorés : 0   Echecs : 1   Durée totale : 0:"));
+
+    // An option file saved in French speaks French in an English session too.
+    const QString ini = m_dir.filePath("french.ini");
+    QFile file(ini);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Vexo]\r\nVideoSize=320x240\r\nVideoFramerate=30\r\nVideoBitrate=250\r\n"
+               "AudioBitrate=64\r\nAudioSampling=22050\r\nAudioChannel=1 (mono)\r\n"
+               "EditVolume=256\r\nComboAspect=4:3\r\nfrench=1\r\n");
+    file.close();
+    run = vexo({"--convert", "--options", ini, "--output-dir", m_out.path(), m_clipA});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.err.contains("ignoré : " + outPath("one.flv") + " existe déjà"));
+
+    run = vexo({"--convert", "--bogus"}, "fr_CA.UTF-8");
+    QCOMPARE(run.err, QString("vexo: option inconnue : --bogus\nEssayez « vexo --help ».\n"));
+}
+
+void BatchCliTest::printsHelpAndVersion()
+{
+    Run run = vexo({"--help"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.startsWith("Usage:\n  vexo [FILE]"));
+    QVERIFY(run.out.contains("--preset NAME"));
+    run = vexo({"--version"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QString("Vexo VOV Ozezeze 2.6\n"));
+    run = vexo({"-h"}, "fr_FR.UTF-8");
+    QVERIFY(run.out.startsWith("Utilisation :"));
+}
+
+QTEST_GUILESS_MAIN(BatchCliTest)
+#include "batch_cli_test.moc"

@@ -1,0 +1,351 @@
+// The conversion of many files without its run: the command line, the
+// settings in the order given, output names and clashes, and what is printed.
+#include "core/batch/batch_command.h"
+#include "core/batch/batch_plan.h"
+#include "core/batch/batch_report.h"
+#include "core/encoding/option_string.h"
+#include "core/lang/batch_texts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(LaunchMode)
+Q_DECLARE_METATYPE(Verbosity)
+
+namespace {
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(bytes);
+    return path;
+}
+
+vexo::EngineProgress progressAt(double percent, double time, double duration, double speed)
+{
+    vexo::EngineProgress p;
+    p.percent = percent;
+    p.time = time;
+    p.duration = duration;
+    p.speed = speed;
+    return p;
+}
+
+} // namespace
+
+class BatchLogicTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void parsesTheCommandLine_data();
+    void parsesTheCommandLine();
+    void keepsStepsInTheOrderGiven();
+    void refusesBadUsage_data();
+    void refusesBadUsage();
+    void appliesPresetAndOptionFileInTheOrderGiven();
+    void optionFileSpeaksFrenchButNeverBackToEnglish();
+    void refusesUnreadableOrBrokenOptionFiles();
+    void derivesOutputNamesAsTheWindowDoes();
+    void findsCollidingOutputNames();
+    void drawsTheLiveLine();
+    void fitsTheLiveLineInTheTerminal();
+    void summarisesAndChoosesTheExitCode_data();
+    void summarisesAndChoosesTheExitCode();
+    void formatsElapsedTime();
+    void everyTextExistsInBothLanguages();
+};
+
+void BatchLogicTest::parsesTheCommandLine_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<LaunchMode>("mode");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("overwrite");
+    QTest::addColumn<Verbosity>("verbosity");
+    QTest::addColumn<QString>("outputDir");
+
+    QTest::newRow("no words: the window") << QStringList{} << LaunchMode::Window << QStringList{}
+                                          << false << Verbosity::Normal << QString();
+    QTest::newRow("a file: the window with it")
+        << QStringList{"clip.avi"} << LaunchMode::Window << QStringList{"clip.avi"} << false
+        << Verbosity::Normal << QString();
+    QTest::newRow("convert with everything")
+        << QStringList{"--convert", "--overwrite", "--output-dir", "out",
+                       "--quiet",   "a.avi",       "b.avi"}
+        << LaunchMode::Convert << QStringList{"a.avi", "b.avi"} << true << Verbosity::Quiet
+        << "out";
+    QTest::newRow("values after an equals sign, the last of quiet and verbose wins")
+        << QStringList{"--output-dir=o u t", "--quiet", "--verbose", "--convert", "a.avi"}
+        << LaunchMode::Convert << QStringList{"a.avi"} << false << Verbosity::Verbose << "o u t";
+    QTest::newRow("after --, a name that looks like an option is a file")
+        << QStringList{"--convert", "--", "--overwrite", "-"} << LaunchMode::Convert
+        << QStringList{"--overwrite", "-"} << false << Verbosity::Normal << QString();
+    QTest::newRow("help wins over the rest")
+        << QStringList{"--convert", "--help"} << LaunchMode::Help << QStringList{} << false
+        << Verbosity::Normal << QString();
+    QTest::newRow("short help") << QStringList{"-h"} << LaunchMode::Help << QStringList{} << false
+                                << Verbosity::Normal << QString();
+    QTest::newRow("version") << QStringList{"--version"} << LaunchMode::Version << QStringList{}
+                             << false << Verbosity::Normal << QString();
+}
+
+void BatchLogicTest::parsesTheCommandLine()
+{
+    QFETCH(QStringList, args);
+    QFETCH(LaunchMode, mode);
+    QFETCH(QStringList, files);
+    QFETCH(bool, overwrite);
+    QFETCH(Verbosity, verbosity);
+    QFETCH(QString, outputDir);
+
+    const LaunchCommand command = ParseLaunchCommand(args, false);
+    QCOMPARE(command.error, QString());
+    QCOMPARE(command.mode, mode);
+    if (mode == LaunchMode::Help || mode == LaunchMode::Version)
+        return;
+    QCOMPARE(command.files, files);
+    QCOMPARE(command.overwrite, overwrite);
+    QCOMPARE(command.verbosity, verbosity);
+    QCOMPARE(command.outputDir, outputDir);
+}
+
+void BatchLogicTest::keepsStepsInTheOrderGiven()
+{
+    const LaunchCommand command =
+        ParseLaunchCommand({"--convert", "--options", "a.ini", "--preset", "Youtube HQ Audio",
+                            "x.avi", "--options=b.ini"},
+                           false);
+    QCOMPARE(command.mode, LaunchMode::Convert);
+    const QList<SettingsStep> expected{{SettingsStep::Kind::OptionFile, "a.ini"},
+                                       {SettingsStep::Kind::Preset, "Youtube HQ Audio"},
+                                       {SettingsStep::Kind::OptionFile, "b.ini"}};
+    QCOMPARE(command.steps, expected);
+}
+
+void BatchLogicTest::refusesBadUsage_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("french");
+
+    QTest::newRow("unknown option")
+        << QStringList{"--convert", "--fast", "a.avi"} << "unknown option: --fast"
+        << "option inconnue : --fast";
+    QTest::newRow("unknown short option") << QStringList{"-x"} << "unknown option: -x"
+                                          << "option inconnue : -x";
+    QTest::newRow("a value for a switch")
+        << QStringList{"--convert", "--overwrite=yes", "a.avi"} << "unknown option: --overwrite=yes"
+        << "option inconnue : --overwrite=yes";
+    QTest::newRow("unknown preset, names are exact")
+        << QStringList{"--convert", "--preset", "youtube", "a.avi"} << "unknown preset: youtube"
+        << "préréglage inconnu : youtube";
+    QTest::newRow("no files") << QStringList{"--convert", "--preset", "DivX"}
+                              << "no files to convert"
+                              << "aucun fichier à convertir";
+    QTest::newRow("missing value")
+        << QStringList{"--convert", "a.avi", "--options"} << "option --options needs a value"
+        << "l'option --options attend une valeur";
+    QTest::newRow("batch option without --convert")
+        << QStringList{"--overwrite", "a.avi"} << "option --overwrite goes only with --convert"
+        << "l'option --overwrite ne va qu'avec --convert";
+}
+
+void BatchLogicTest::refusesBadUsage()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, english);
+    QFETCH(QString, french);
+
+    const LaunchCommand inEnglish = ParseLaunchCommand(args, false);
+    QCOMPARE(inEnglish.mode, LaunchMode::UsageError);
+    QVERIFY2(inEnglish.error.startsWith(english), qPrintable(inEnglish.error));
+    const LaunchCommand inFrench = ParseLaunchCommand(args, true);
+    QVERIFY2(inFrench.error.startsWith(french), qPrintable(inFrench.error));
+}
+
+void BatchLogicTest::appliesPresetAndOptionFileInTheOrderGiven()
+{
+    QTemporaryDir dir;
+    // A file saved by the window with a few settings changed.
+    const QString ini =
+        writeFile(dir, "mine.ini",
+                  "[Vexo]\r\nPreset=Mine\r\nCheckBoxHQ=0\r\nVideoSize=160x120\r\nVideoFramerate=12"
+                  "\r\nVideoBitrate=VBR\r\nccolor=FF8000\r\nPadTop=8\r\nComboAspect=4:3\r\n"
+                  "AudioBitrate=32\r\nAudioSampling=22050\r\nAudioChannel=1 (mono)\r\n"
+                  "EditVolume=256\r\n");
+    const SettingsStep file{SettingsStep::Kind::OptionFile, ini};
+    const SettingsStep preset{SettingsStep::Kind::Preset, "DivX"};
+
+    const BatchSettings fileThenPreset = BuildBatchSettings({file, preset}, false);
+    QCOMPARE(fileThenPreset.error, QString());
+    QCOMPARE(fileThenPreset.settings.Preset, QString("DivX"));
+    QCOMPARE(BuildOptions(fileThenPreset.settings, fileThenPreset.padColorHex),
+             QString(" -s 640x480 -r 30 -b 1000 -deinterlace -padtop 8 -padcolor FF8000"
+                     " -ab 128 -ar 44100 -ac 2"));
+
+    const BatchSettings presetThenFile = BuildBatchSettings({preset, file}, false);
+    QCOMPARE(presetThenFile.settings.Preset, QString("Mine"));
+    // Keys missing from the file take their defaults, as the window's Open does.
+    QCOMPARE(BuildOptions(presetThenFile.settings, presetThenFile.padColorHex),
+             QString(" -s 160x120 -r 12 -sameq -deinterlace -padtop 8 -padcolor FF8000 -ab 32"
+                     " -ar 22050 -ac 1"));
+
+    // Nothing given: the window's start values, and its worked example.
+    const BatchSettings none = BuildBatchSettings({}, false);
+    QCOMPARE(BuildOptions(none.settings, none.padColorHex),
+             QString(" -s 320x240 -r 30 -b 250 -hq -deinterlace -ab 64 -ar 22050 -ac 1"));
+    QCOMPARE(none.settings, Settings());
+}
+
+void BatchLogicTest::optionFileSpeaksFrenchButNeverBackToEnglish()
+{
+    QTemporaryDir dir;
+    const QString french = writeFile(dir, "fr.ini", "[Vexo]\nfrench=1\n");
+    const QString english = writeFile(dir, "en.ini", "[Vexo]\nfrench=0\n");
+    QVERIFY(BuildBatchSettings({{SettingsStep::Kind::OptionFile, french}}, false).french);
+    QVERIFY(!BuildBatchSettings({{SettingsStep::Kind::OptionFile, english}}, false).french);
+    QVERIFY(BuildBatchSettings({{SettingsStep::Kind::OptionFile, english}}, true).french);
+}
+
+void BatchLogicTest::refusesUnreadableOrBrokenOptionFiles()
+{
+    QTemporaryDir dir;
+    const SettingsStep missing{SettingsStep::Kind::OptionFile, dir.filePath("none.ini")};
+    const BatchSettings a = BuildBatchSettings({missing}, false);
+    QVERIFY2(a.error.startsWith("cannot read the option file " + missing.value),
+             qPrintable(a.error));
+
+    const SettingsStep folder{SettingsStep::Kind::OptionFile, dir.path()};
+    QVERIFY(BuildBatchSettings({folder}, false).error.contains("it is a folder"));
+
+    // The window stops loading at a colour that is no number; here the batch does not start.
+    const QString bad = writeFile(dir, "bad.ini", "[Vexo]\nccolor=XYZ123\n");
+    const BatchSettings b = BuildBatchSettings({{SettingsStep::Kind::OptionFile, bad}}, false);
+    QCOMPARE(b.error, "option file " + bad + ": 'XYZ123' is not a valid number");
+}
+
+void BatchLogicTest::derivesOutputNamesAsTheWindowDoes()
+{
+    Settings video;
+    QList<BatchItem> items =
+        PlanOutputs({"/clips/holiday.avi", "my.clips/holiday 2", "rel/x.tar.gz"}, video, "/out/");
+    QCOMPARE(items[0].output, QString("/out/holiday.flv"));
+    QCOMPARE(items[1].output, QString("/out/holiday 2.flv"));
+    QCOMPARE(items[2].output, QString("/out/x.tar.flv"));
+    QCOMPARE(items[1].input, QString("my.clips/holiday 2"));
+
+    Settings audio;
+    audio.CheckVideo = false;
+    items = PlanOutputs({"/clips/holiday.avi"}, audio, QString());
+    QCOMPARE(items[0].output, QDir::homePath() + "/holiday.mp3");
+
+    items = PlanOutputs({"a.avi"}, video, "relative");
+    QCOMPARE(items[0].output, QDir::current().absoluteFilePath("relative/a.flv"));
+}
+
+void BatchLogicTest::findsCollidingOutputNames()
+{
+    Settings video;
+    QVERIFY(
+        OutputCollisions(PlanOutputs({"/a/x.avi", "/b/y.avi"}, video, "/out"), false).isEmpty());
+    const QStringList twice =
+        OutputCollisions(PlanOutputs({"/a/x.avi", "/b/y.avi", "/b/x.mp4"}, video, "/out"), false);
+    QCOMPARE(twice, QStringList{"/a/x.avi and /b/x.mp4 would both be converted to /out/x.flv"});
+    QCOMPARE(OutputCollisions(PlanOutputs({"/a/x.avi", "/a/x.avi"}, video, "/out"), true),
+             QStringList{"/a/x.avi et /a/x.avi seraient tous deux convertis en /out/x.flv"});
+    // An output that would replace another input of the same batch.
+    const QStringList overInput =
+        OutputCollisions(PlanOutputs({"/out/x.avi", "/out/x.flv"}, video, "/out"), false);
+    QVERIFY(overInput.contains(
+        "/out/x.avi would be converted to /out/x.flv, which is also a file to convert"));
+}
+
+void BatchLogicTest::drawsTheLiveLine()
+{
+    const auto p = progressAt(45.3, 10.0, 22.0, 1.0);
+    QCOMPARE(LiveLine(3, 12, "/clips/holiday.avi", p, false, 0),
+             QString("[3/12] holiday.avi  45 %  0:12 left"));
+    QCOMPARE(LiveLine(3, 12, "/clips/holiday.avi", p, true, 0),
+             QString("[3/12] holiday.avi  45 %  reste 0:12"));
+    // Before the engine knows the length: the name alone.
+    QCOMPARE(LiveLine(1, 2, "a.avi", vexo::EngineProgress{}, false, 80), QString("[1/2] a.avi"));
+}
+
+void BatchLogicTest::fitsTheLiveLineInTheTerminal()
+{
+    const auto p = progressAt(45, 10, 22, 1);
+    const QString name = "my_holiday_video_2007.avi";
+    QCOMPARE(LiveLine(3, 12, name, p, false, 80),
+             QString("[3/12] my_holiday_video_2007.avi  45 %  0:12 left"));
+    QCOMPARE(LiveLine(3, 12, name, p, false, 45),
+             QString("[3/12] my_ho...o_2007.avi  45 %  0:12 left"));
+    QCOMPARE(LiveLine(3, 12, name, p, false, 20), QString("[3/12] my_ho...o_20"));
+}
+
+void BatchLogicTest::summarisesAndChoosesTheExitCode_data()
+{
+    QTest::addColumn<BatchTally>("tally");
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<int>("exitCode");
+
+    QTest::newRow("all converted")
+        << BatchTally{3, 0, 0, 0} << 0 << "Converted: 3   Skipped: 0   Failed: 0   Total time: 1:05"
+        << 0;
+    QTest::newRow("one skipped") << BatchTally{2, 1, 0, 0} << 0
+                                 << "Converted: 2   Skipped: 1   Failed: 0   Total time: 1:05" << 1;
+    QTest::newRow("one failed") << BatchTally{2, 0, 1, 0} << 0
+                                << "Converted: 2   Skipped: 0   Failed: 1   Total time: 1:05" << 1;
+    QTest::newRow("Ctrl-C") << BatchTally{1, 0, 0, 2} << 2
+                            << "Converted: 1   Skipped: 0   Failed: 0   Not done: 2   Total "
+                               "time: 1:05"
+                            << 130;
+    QTest::newRow("SIGTERM") << BatchTally{0, 0, 0, 1} << 15
+                             << "Converted: 0   Skipped: 0   Failed: 0   Not done: 1   Total "
+                                "time: 1:05"
+                             << 143;
+}
+
+void BatchLogicTest::summarisesAndChoosesTheExitCode()
+{
+    QFETCH(BatchTally, tally);
+    QFETCH(int, signal);
+    QFETCH(QString, summary);
+    QFETCH(int, exitCode);
+
+    QCOMPARE(SummaryLine(tally, 65'400, false), summary);
+    QCOMPARE(BatchExitCode(tally, signal), exitCode);
+}
+
+void BatchLogicTest::formatsElapsedTime()
+{
+    QCOMPARE(FormatElapsed(0), QString("0:00"));
+    QCOMPARE(FormatElapsed(59'999), QString("0:59"));
+    QCOMPARE(FormatElapsed(600'000), QString("10:00"));
+    QCOMPARE(FormatElapsed(3'723'000), QString("1:02:03"));
+    QCOMPARE(SummaryLine({1, 2, 3, 4}, 5'000, true),
+             QString("Convertis : 1   Ignorés : 2   Echecs : 3   Non traités : 4   Durée totale "
+                     ": 0:05"));
+}
+
+void BatchLogicTest::everyTextExistsInBothLanguages()
+{
+    for (int t = 0; t <= int(BatchText::TotalTime); ++t) {
+        const auto text = BatchText(t);
+        const QString french = BatchTextOf(text, true);
+        const QString english = BatchTextOf(text, false);
+        QVERIFY2(!french.isEmpty() && !english.isEmpty(), qPrintable(QString::number(t)));
+        QVERIFY2(french != english, qPrintable(english));
+        // The same placeholders in both, so that either language takes the same arguments.
+        for (const char *marker : {"%1", "%2", "%3"})
+            QCOMPARE(french.contains(marker), english.contains(marker));
+    }
+}
+
+QTEST_GUILESS_MAIN(BatchLogicTest)
+#include "batch_logic_test.moc"
