@@ -155,7 +155,8 @@ void EncodingJobTest::init()
     m_window = new TForm1;
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
-    QApplication::setActiveWindow(m_window);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
 }
 
 void EncodingJobTest::cleanup()

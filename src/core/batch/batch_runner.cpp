@@ -213,7 +213,7 @@ void BatchRunner::onJobFinished(const EncodingJobResult &result)
         break;
     }
     case JobOutcome::ExtractionFailed:
-        report(BatchTextOf(BatchText::Failed, french).arg(result.message), true);
+        report(BatchTextOf(BatchText::Failed, french).arg(result.message.text(french)), true);
         ++m_tally.failed;
         break;
     case JobOutcome::Stopped:
