@@ -119,6 +119,11 @@ QStringList InjectorArguments(const QString &output)
     return {output, output};
 }
 
+bool InjectorRuns(bool videoEnabled, bool metaDataEnabled, bool metaDataTicked)
+{
+    return videoEnabled && metaDataEnabled && metaDataTicked;
+}
+
 bool JobSucceeded(bool engineOk, bool outputExists, qint64 outputSize)
 {
     return engineOk && outputExists && outputSize >= 2;

@@ -43,6 +43,10 @@ QStringList EngineArguments(const QString &input, const QString &commandOptions,
                             const QString &output);
 QStringList InjectorArguments(const QString &output);
 
+// The injector rewrites FLV files only: it runs after video output of type
+// FLV ("MetaData" enabled) with "MetaData" ticked, never after audio-only output.
+bool InjectorRuns(bool videoEnabled, bool metaDataEnabled, bool metaDataTicked);
+
 // A conversion succeeded when the engine said so and left at least 2 bytes.
 bool JobSucceeded(bool engineOk, bool outputExists, qint64 outputSize);
 
