@@ -4,6 +4,7 @@
 #include "core/encoding/option_string.h"
 #include "core/encoding/progress_text.h"
 #include "core/encoding/result_text.h"
+#include "core/lang/line_breaks.h"
 #include "core/platform/app_title.h"
 #include "core/platform/embedded_items.h"
 #include "ui/main_window/console_window.h"
@@ -70,7 +71,7 @@ void TForm1::Label4Click()
     }
     m_resultFile = output;
     ImagePlay->show();
-    LabelFinal->setText(ResultLineText(output, result.size(), French));
+    LabelFinal->setText(ShownLineBreaks(ResultLineText(output, result.size(), French)));
     LabelFinal->adjustSize();
     showJobMessage(false, JobFinishedMessage(French));
     ForPlayer1->setEnabled(true);
@@ -107,7 +108,7 @@ TForm1::JobOutcome TForm1::runJob(const QString &input, const QString &output,
     if (!engineOk)
         return JobOutcome::Failed;
 
-    if (CheckBoxMD->isEnabled() && CheckBoxMD->isChecked()) {
+    if (InjectorRuns(settings.CheckVideo, CheckBoxMD->isEnabled(), CheckBoxMD->isChecked())) {
         const std::optional<QString> injector = extract("tagstamp");
         if (!injector)
             return JobOutcome::Stopped;
@@ -166,8 +167,8 @@ void TForm1::showEngineProgress(const QString &line)
 
 void TForm1::showJobMessage(bool error, const QString &text)
 {
-    QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Information, AppTitle(), text,
-                    QMessageBox::Ok, this);
+    QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Information, AppTitle(),
+                    ShownLineBreaks(text), QMessageBox::Ok, this);
     // File names and tool messages are shown as they are, never as markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();
