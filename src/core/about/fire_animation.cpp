@@ -111,7 +111,8 @@ void FireBitmap::burn()
     uchar *columns = m_columns.data();
     uchar *burnt = m_burnt.data();
 
-    for (int j0 = 0; j0 < kLanes; j0 += 16) {
+    // Lanes past the band's last 16 stay zero from the start: nothing writes them.
+    for (int j0 = 0; j0 < band; j0 += 16) {
         std::array<const uchar *, 16> from;
         for (std::size_t i = 0; i < 16; ++i) {
             const int j = j0 + int(i);
