@@ -206,6 +206,12 @@ void PresetsWindowTest::listsFollowPresetsAndTyping()
     QTest::keyClicks(bitrate, QStringLiteral("1"));
     QCOMPARE(bitrate->currentText(), QStringLiteral("10001"));
     QCOMPARE(bitrate->currentIndex(), -1);
+    // The open list has no item picked for it: Return takes nothing.
+    QTest::keyClick(bitrate, Qt::Key_F4);
+    QVERIFY(!bitrate->view()->currentIndex().isValid());
+    QTest::keyClick(bitrate->view(), Qt::Key_Return);
+    QTest::keyClick(bitrate->view(), Qt::Key_Escape);
+    QCOMPARE(bitrate->currentText(), QStringLiteral("10001"));
 }
 
 QTEST_MAIN(PresetsWindowTest)

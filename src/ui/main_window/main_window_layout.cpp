@@ -6,6 +6,7 @@
 #include "ui/widgets/list_text.h"
 #include "ui/widgets/widget_look.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -107,6 +108,9 @@ QComboBox *TForm1::addCombo(const char *name, const QString &text, int x, int y,
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setMaxVisibleItems(20);
     combo->addItems(ListItems(combo->objectName()));
+    // The open list starts on the list's current item only: without one (a
+    // text not in the list) no item is taken for the first by itself.
+    combo->view()->setCurrentIndex(QModelIndex());
     SetListText(combo, text);
     // Connected before any handler, so that a handler meets the item in step.
     connect(combo->lineEdit(), &QLineEdit::textEdited, combo,
