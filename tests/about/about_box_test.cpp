@@ -70,7 +70,9 @@ private slots:
         QVERIFY(box.windowFlags() & Qt::Tool);
         QVERIFY(!box.isVisible());
         QVERIFY(stopped(box));
-        QCOMPARE(timer(box, "Timer1")->interval(), 1);
+        // The fire's pace: 64 ticks a second, whatever the system's timer could do faster.
+        QCOMPARE(timer(box, "Timer1")->interval(), 16);
+        QCOMPARE(timer(box, "Timer1")->timerType(), Qt::PreciseTimer);
         QCOMPARE(timer(box, "Timer2")->interval(), 25);
         auto *label = box.findChild<QLabel *>(QStringLiteral("Label2"));
         QCOMPARE(label->pos(), QPoint(224, 312));

@@ -13,6 +13,20 @@ int coldFuelFarRight(int bound)
 
 using Pixels = QList<QList<int>>; // {x, y, value} rows
 
+// The burning rule as written: row by row from the top, left to right, each
+// pixel written in place at once.
+void burnRowByRow(QList<QList<int>> &image)
+{
+    for (int y = FireBitmap::kBurnTop; y < FireBitmap::kFuelTop; ++y) {
+        for (int x = 1; x < FireBitmap::kSize - 1; ++x) {
+            const int sum = image[y][x - 1] + image[y][x] + image[y][x + 1] + image[y + 1][x - 1] +
+                            image[y + 1][x + 1] + image[y + 2][x - 1] + image[y + 2][x] +
+                            image[y + 2][x + 1];
+            image[y][x] = sum / 8 == 0 ? 0 : sum / 8 - 1;
+        }
+    }
+}
+
 } // namespace
 
 class FireAnimationTest : public QObject
@@ -117,6 +131,48 @@ private slots:
             QCOMPARE(bounds[3 * spark + 2], 2);
             QCOMPARE(int(fire.pixel(spark * 10, 400)), spark % 2 ? 255 : 0);
             QCOMPARE(int(fire.pixel(spark * 10, 399)), spark / 20 ? 255 : 0);
+        }
+    }
+
+    // Any start (here random bytes everywhere) burns exactly as the rule
+    // written row by row, step after step, fuel included.
+    void burnsExactlyAsTheRowByRowRule()
+    {
+        FireBitmap fire;
+        QList<QList<int>> image(FireBitmap::kSize, QList<int>(FireBitmap::kSize));
+        const FireRandom start = SeededFireRandom(11);
+        for (int y = 0; y < FireBitmap::kSize; ++y) {
+            for (int x = 0; x < FireBitmap::kSize; ++x) {
+                image[y][x] = start(256);
+                fire.setPixel(x, y, quint8(image[y][x]));
+            }
+        }
+        // The fuel's draws are recorded and played into the written rule.
+        const FireRandom random = SeededFireRandom(3);
+        QList<int> draws;
+        const FireRandom recording = [&](int bound) {
+            draws << random(bound);
+            return draws.last();
+        };
+        for (int step = 0; step < 30; ++step) {
+            draws.clear();
+            fire.step(recording);
+            for (qsizetype i = 0; i < draws.size(); i += 3) {
+                image[FireBitmap::kSize - 1][draws[i]] = draws[i + 1] ? 255 : 0;
+                image[FireBitmap::kFuelTop][draws[i]] = draws[i + 2] ? 255 : 0;
+            }
+            burnRowByRow(image);
+            for (int y = 0; y < FireBitmap::kSize; ++y) {
+                for (int x = 0; x < FireBitmap::kSize; ++x) {
+                    if (fire.pixel(x, y) != image[y][x])
+                        QFAIL(qPrintable(QStringLiteral("step %1, pixel %2, %3: %4 instead of %5")
+                                             .arg(step)
+                                             .arg(x)
+                                             .arg(y)
+                                             .arg(fire.pixel(x, y))
+                                             .arg(image[y][x])));
+                }
+            }
         }
     }
 

@@ -1,9 +1,15 @@
-// The real colour dialog, answered by the test: a colour, "None" or cancel.
+// The real dialogs, answered by the test: the colour dialog (a colour, "None"
+// or cancel) and the save dialog's overwrite question.
 #include "ui/widgets/dialog_chooser.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -13,6 +19,8 @@ class DialogChooserTest : public QObject
 private slots:
     void answersTheColourDialog_data();
     void answersTheColourDialog();
+    void asksAboutTheFinalNameBeforeReplacing_data();
+    void asksAboutTheFinalNameBeforeReplacing();
 };
 
 void DialogChooserTest::answersTheColourDialog_data()
@@ -58,6 +66,85 @@ void DialogChooserTest::answersTheColourDialog()
         if (valid)
             QCOMPARE(got->rgb(), QColor(255, 128, 0).rgb());
     }
+}
+
+void DialogChooserTest::asksAboutTheFinalNameBeforeReplacing_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reply");  // to the question; empty: none expected
+    QTest::addColumn<QString>("chosen"); // empty: cancelled
+    QTest::newRow("name without its extension, replace") << "movie"
+                                                         << "Yes"
+                                                         << "movie";
+    QTest::newRow("name without its extension, keep") << "movie"
+                                                      << "No"
+                                                      << "";
+    QTest::newRow("new name: no question") << "other"
+                                           << ""
+                                           << "other";
+}
+
+void DialogChooserTest::asksAboutTheFinalNameBeforeReplacing()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, reply);
+    QFETCH(QString, chosen);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    {
+        QFile existing(dir.filePath(QStringLiteral("movie.flv")));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+    }
+    FileRequest request;
+    request.filter = QStringLiteral("Flash Video File (*.flv)");
+    request.startFolder = dir.path();
+    request.finalName = [](const QString &name) { return name + QStringLiteral(".flv"); };
+
+    // Types the name and presses Return, as a user does; answers the
+    // question if one comes; gives up on a dialog still open after that.
+    QTimer poll;
+    bool typedIn = false;
+    QString question;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            question = box->text();
+            for (QAbstractButton *b : box->buttons()) {
+                if (b->text().remove(QLatin1Char('&')) == reply)
+                    b->click();
+            }
+            return;
+        }
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (typedIn) {
+            dialog->reject();
+            return;
+        }
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!name)
+            return;
+        typedIn = true;
+        name->clear();
+        QTest::keyClicks(name, typed);
+        // Pressed from a fresh call: the question it may open waits in a
+        // loop of its own, and this poll must stay free to answer it.
+        QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+    });
+    poll.start(20);
+    QtDialogChooser chooser;
+    const std::optional<QString> got = chooser.saveFile(nullptr, request);
+    poll.stop();
+
+    QVERIFY(typedIn);
+    if (reply.isEmpty())
+        QVERIFY2(question.isEmpty(), qPrintable(question));
+    else
+        QVERIFY2(question.contains(QStringLiteral("movie.flv already exists")),
+                 qPrintable(question));
+    QCOMPARE(got.has_value(), !chosen.isEmpty());
+    if (got)
+        QCOMPARE(*got, dir.filePath(chosen));
 }
 
 QTEST_MAIN(DialogChooserTest)

@@ -11,6 +11,8 @@ private slots:
     void derivesOutputNameInHomeFolder();
     void replacesOnlyTheLastExtension_data();
     void replacesOnlyTheLastExtension();
+    void namesTheSavedOutputOnce_data();
+    void namesTheSavedOutputOnce();
 };
 
 void FileNamesTest::derivesOutputNameInHomeFolder_data()
@@ -92,6 +94,49 @@ void FileNamesTest::replacesOnlyTheLastExtension()
     QFETCH(QString, expected);
 
     QCOMPARE(ReplaceExtension(name, ext), expected);
+}
+
+void FileNamesTest::namesTheSavedOutputOnce_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("outputExt");
+    QTest::addColumn<bool>("video");
+    QTest::addColumn<QString>("audioType");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("name without extension") << "/out/movie"
+                                            << ".wmv" << true << "mp3"
+                                            << "/out/movie.wmv";
+    QTest::newRow("typed extension kept once") << "/out/movie.flv"
+                                               << ".flv" << true << "mp3"
+                                               << "/out/movie.flv";
+    QTest::newRow("typed in capitals") << "/out/movie.FLV"
+                                       << ".flv" << true << "mp3"
+                                       << "/out/movie.FLV";
+    QTest::newRow("other extension kept, output one added") << "/out/movie.avi"
+                                                            << ".flv" << true << "mp3"
+                                                            << "/out/movie.avi.flv";
+    QTest::newRow("audio only takes the audio type") << "/out/song"
+                                                     << ".flv" << false << "mp3"
+                                                     << "/out/song.mp3";
+    QTest::newRow("audio only, typed extension") << "/out/song.wav"
+                                                 << ".flv" << false << "wav"
+                                                 << "/out/song.wav";
+    QTest::newRow("a name that is only the extension") << "/out/.flv"
+                                                       << ".flv" << true << "mp3"
+                                                       << "/out/.flv.flv";
+    QTest::newRow("empty audio type") << "/out/song."
+                                      << ".flv" << false << ""
+                                      << "/out/song.";
+}
+
+void FileNamesTest::namesTheSavedOutputOnce()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, outputExt);
+    QFETCH(bool, video);
+    QFETCH(QString, audioType);
+    QFETCH(QString, expected);
+    QCOMPARE(SavedOutputName(chosen, OutputTypeExtension(outputExt, video, audioType)), expected);
 }
 
 QTEST_APPLESS_MAIN(FileNamesTest)

@@ -14,6 +14,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -36,6 +38,7 @@ private slots:
     void takesTheLastOfDroppedFiles();
     void browsesForFileNames_data();
     void browsesForFileNames();
+    void namesAudioOutputAfterItsType();
     void movesExtraRowsForEveryTickOrder_data();
     void movesExtraRowsForEveryTickOrder();
     void showsFreshOptionsWhileEditLineWaitsForRefresh();
@@ -122,12 +125,23 @@ void MainWindowTest::startsWithEveryControlInPlace()
     auto *w = m_window->findChild<QWidget *>(name);
     QVERIFY(w);
     QCOMPARE(w->pos(), geometry.topLeft());
-    QCOMPARE(w->height(), geometry.height());
-    // Only a check box's caption may make it wider than its place.
-    if (qobject_cast<QCheckBox *>(w))
+    // Only a check box's caption may make it wider than its place, and a
+    // switch without one grows to hold the style's whole indicator.
+    if (auto *box = qobject_cast<QCheckBox *>(w); box && box->text().isEmpty()) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect indicator =
+            box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        QVERIFY2(box->rect().contains(indicator), qPrintable(name));
+        QVERIFY(box->width() >= geometry.width());
+        QVERIFY(box->height() >= geometry.height());
+    } else if (box) {
+        QCOMPARE(w->height(), geometry.height());
         QVERIFY(w->width() >= geometry.width());
-    else
+    } else {
+        QCOMPARE(w->height(), geometry.height());
         QCOMPARE(w->width(), geometry.width());
+    }
     QCOMPARE(w->isVisible(), visible);
     // Cover panels lie beneath every control until a rule raises them.
     if (name.startsWith(QLatin1String("PanelC")) && name != QLatin1String("PanelColor")) {
@@ -148,8 +162,6 @@ void MainWindowTest::startsWithSettingsAndMenuAtStart()
     QCOMPARE(m_window->centralWidget()->size(), QSize(718, 511));
     QCOMPARE(control<QComboBox>("VideoSize")->count(), 13);
     QCOMPARE(control<QComboBox>("VideoFramerate")->itemText(4), QStringLiteral("12.5"));
-    QCOMPARE(control<QLineEdit>("PadTop")->maxLength(), 4);
-    QCOMPARE(control<QLineEdit>("EditVolume")->maxLength(), 3);
     QCOMPARE(control<QSlider>("TrackBar1")->maximum(), 512);
     QVERIFY(!control<QTimer>("Timer1")->isActive());
     QCOMPARE(control<QTimer>("Timer1")->interval(), 100);
@@ -220,6 +232,10 @@ void MainWindowTest::filtersTypedCharacters_data()
     QTest::newRow("fourth volume digit refused") << "EditVolume"
                                                  << "9999"
                                                  << "999";
+    QTest::newRow("a digit over a selection at the limit") << "PadBottom"
+                                                           << "1234\x02"
+                                                              "5"
+                                                           << "1235";
     QTest::newRow("blank, colon and letters refused") << "VideoBitrate"
                                                       << "2 5:0k"
                                                       << "250";
@@ -260,6 +276,8 @@ void MainWindowTest::filtersTypedCharacters()
             QTest::sendKeyEvent(QTest::Click, w, Qt::Key_Delete, QString(c), Qt::NoModifier);
         else if (c == u'\x01')
             QTest::keyClick(w, Qt::Key_Home);
+        else if (c == u'\x02') // selects the character before the cursor
+            QTest::keyClick(w, Qt::Key_Left, Qt::ShiftModifier);
         else
             QTest::keyClicks(w, QString(c));
     }
@@ -324,11 +342,11 @@ void MainWindowTest::browsesForFileNames_data()
                                                << "/out/movie"
                                                << "/old.avi"
                                                << "/out/movie.wmv";
-    QTest::newRow("output extension always appended") << "Save1"
-                                                      << ".flv"
-                                                      << "/out/movie.flv"
-                                                      << "/old.avi"
-                                                      << "/out/movie.flv.flv";
+    QTest::newRow("typed extension kept once") << "Save1"
+                                               << ".flv"
+                                               << "/out/movie.flv"
+                                               << "/old.avi"
+                                               << "/out/movie.flv";
     QTest::newRow("output cancelled") << "Button2"
                                       << ".flv"
                                       << ""
@@ -362,12 +380,30 @@ void MainWindowTest::browsesForFileNames()
     QCOMPARE(m_chooser->requests.size(), 1);
     QCOMPARE(control<QLineEdit>("Edit1")->text(), edit1);
     QCOMPARE(control<QLineEdit>("Edit2")->text(), edit2);
-    // Only a changed name clears the last result.
-    QCOMPARE(control<QWidget>("ImagePlay")->isVisible(), answer.isEmpty());
+    // Any browse ends the last result, a cancelled one too.
+    QVERIFY(!control<QWidget>("ImagePlay")->isVisible());
     if (trigger == QLatin1String("Button2") || trigger == QLatin1String("Save1")) {
         QCOMPARE(m_chooser->requests.front().initialName, QStringLiteral("video"));
         QVERIFY(m_chooser->requests.front().filter.contains("*" + outputExt));
+        // The dialog's overwrite question is about the name Edit2 gets.
+        QCOMPARE(m_chooser->requests.front().finalName(QStringLiteral("/out/movie")),
+                 "/out/movie" + outputExt);
     }
+}
+
+void MainWindowTest::namesAudioOutputAfterItsType()
+{
+    QTest::mouseClick(control<QCheckBox>("CheckVideo"), Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(!control<QCheckBox>("CheckVideo")->isChecked());
+    for (const char *answer : {"/out/song", "/out/tune.mp3"})
+        m_chooser->answers.push_back(QString::fromLatin1(answer));
+
+    QTest::mouseClick(control<QPushButton>("Button2"), Qt::LeftButton);
+    QCOMPARE(control<QLineEdit>("Edit2")->text(), QStringLiteral("/out/song.mp3"));
+    QCOMPARE(m_chooser->saves.front().finalName(QStringLiteral("/out/a")),
+             QStringLiteral("/out/a.mp3"));
+    control<QAction>("Save1")->trigger();
+    QCOMPARE(control<QLineEdit>("Edit2")->text(), QStringLiteral("/out/tune.mp3"));
 }
 
 void MainWindowTest::movesExtraRowsForEveryTickOrder_data()

@@ -212,23 +212,28 @@ void EncodingJobObjectTest::endsWithEachOutcome()
 
 void EncodingJobObjectTest::runsInjectorOnlyWhenMetaDataIsEnabledAndTicked_data()
 {
+    QTest::addColumn<bool>("video");
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<bool>("ticked");
     QTest::addColumn<bool>("injectorRuns");
-    QTest::newRow("enabled, ticked") << true << true << true;
-    QTest::newRow("enabled, not ticked") << true << false << false;
-    QTest::newRow("disabled, ticked") << false << true << false;
-    QTest::newRow("disabled, not ticked") << false << false << false;
+    QTest::newRow("enabled, ticked") << true << true << true << true;
+    QTest::newRow("enabled, not ticked") << true << true << false << false;
+    QTest::newRow("disabled, ticked") << true << false << true << false;
+    QTest::newRow("disabled, not ticked") << true << false << false << false;
+    // Audio output is never an FLV file, whatever MetaData shows.
+    QTest::newRow("audio only, enabled, ticked") << false << true << true << false;
 }
 
 void EncodingJobObjectTest::runsInjectorOnlyWhenMetaDataIsEnabledAndTicked()
 {
+    QFETCH(bool, video);
     QFETCH(bool, enabled);
     QFETCH(bool, ticked);
     QFETCH(bool, injectorRuns);
-    QCOMPARE(InjectorRuns(enabled, ticked), injectorRuns);
+    QCOMPARE(InjectorRuns(video, enabled, ticked), injectorRuns);
 
     EncodingJobRequest r = request();
+    r.settings.CheckVideo = video;
     r.metaDataEnabled = enabled;
     r.settings.CheckBoxMD = ticked;
     const auto result = run(r);

@@ -1,7 +1,9 @@
 // "Encode Now !" driven through the real window offscreen, with the real
 // engine front, injector and ffmpeg on a clip made by the test.
 #include "core/encoding/result_text.h"
+#include "core/lang/line_breaks.h"
 #include "ui/main_window/main_window.h"
+#include "ui/web/html_code_editor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -9,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -104,6 +107,20 @@ QString firstCodec(const QString &path, const QString &streams)
         .trimmed();
 }
 
+// The leftmost column holding a pixel that differs from the top-left one,
+// among rows [top, bottom).
+int firstInkColumn(const QImage &image, int top, int bottom)
+{
+    const QRgb ground = image.pixel(0, 0);
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = top; y < bottom; ++y) {
+            if (image.pixel(x, y) != ground)
+                return x;
+        }
+    }
+    return -1;
+}
+
 QByteArray readAll(const QString &path)
 {
     QFile f(path);
@@ -125,6 +142,7 @@ private slots:
     void convertsToEachOutputType_data();
     void convertsToEachOutputType();
     void usesTheEditedCommandLineAlone();
+    void pageNamesTheVideoOfTheResultLine();
     void reportsAnEngineFailure();
     void keepsAnExistingOutputWhenTheUserSaysNo();
     void stopsTheJobWhenTheConsoleIsClosed();
@@ -202,7 +220,7 @@ void EncodingJobTest::refusesToStartWithBadInput_data()
                                << "Edit2";
     QTest::newRow("same file") << "/in.avi"
                                << "/in.avi" << true
-                               << "Imput and Output video can't be the same..\n\r"
+                               << "Imput and Output video can't be the same..\n"
                                   "Please choose a different Output name."
                                << "Edit2";
     QTest::newRow("nothing enabled")
@@ -250,7 +268,13 @@ void EncodingJobTest::convertsToFlvWithMetadataAndShowsResult()
     QVERIFY(flv.left(4096).contains("Vexo VOV Ozezeze"));
 
     auto *result = m_window->findChild<QLabel *>(QStringLiteral("LabelFinal"));
-    QCOMPARE(result->text(), ResultLineText(output, flv.size(), false));
+    QCOMPARE(result->text(), ShownLineBreaks(ResultLineText(output, flv.size(), false)));
+    // Both lines start at the label's left edge: the break is drawn as one.
+    const QImage drawn = result->grab().toImage();
+    const int firstLine = firstInkColumn(drawn, 0, drawn.height() / 2);
+    const int secondLine = firstInkColumn(drawn, drawn.height() / 2, drawn.height());
+    QVERIFY2(firstLine >= 0 && qAbs(secondLine - firstLine) <= 1,
+             qPrintable(QStringLiteral("%1 %2").arg(firstLine).arg(secondLine)));
     QVERIFY(result->text().startsWith(QStringLiteral("New File : holid...etagne.flv  Size : ")));
     QVERIFY(m_window->findChild<QWidget *>(QStringLiteral("ImagePlay"))->isVisible());
     // The result line opens the new file, even once the field says something else.
@@ -346,11 +370,15 @@ void EncodingJobTest::convertsToEachOutputType()
     QCOMPARE(answerer.boxes.size(), 1);
     QCOMPARE(answerer.boxes[0].text, QStringLiteral("Encoding Finished !"));
     QCOMPARE(firstCodec(output, videoType.isEmpty() ? "a:0" : "v:0"), codec);
-    // "MetaData" stays ticked but the panel rules disable it for other video
-    // types: no injector then.
-    const QString injector = QDir(m_window->tempDir().path()).filePath(QStringLiteral("tagstamp"));
-    if (!videoType.isEmpty())
-        QCOMPARE(m_window->CommandLine().startsWith("\"" + injector + "\""), extension == ".flv");
+    // Only FLV output goes through the injector, and no console is left
+    // open: a tool that failed would keep its console up with its reason.
+    const QString lastTool =
+        QFileInfo(m_window->CommandLine().section(QLatin1Char('"'), 1, 1)).fileName();
+    QCOMPARE(lastTool, videoType == QLatin1String("FLV") ? QStringLiteral("tagstamp")
+                                                         : QStringLiteral("ffmpeg"));
+    auto *console = m_window->findChild<QWidget *>(QStringLiteral("Console"));
+    QVERIFY2(!console->isVisible(),
+             qPrintable(console->findChild<QPlainTextEdit *>()->toPlainText()));
 }
 
 void EncodingJobTest::usesTheEditedCommandLineAlone()
@@ -371,6 +399,33 @@ void EncodingJobTest::usesTheEditedCommandLineAlone()
     QCOMPARE(answerer.boxes.size(), 1);
     QCOMPARE(answerer.boxes[0].text, QStringLiteral("Encoding Finished !"));
     QVERIFY(QFileInfo(output).size() > 2);
+}
+
+void EncodingJobTest::pageNamesTheVideoOfTheResultLine()
+{
+    auto *editor = new TForm3(m_window);
+    m_window->setCompanionWindows(nullptr, editor);
+    const QString output = m_work.filePath(QStringLiteral("made.flv"));
+    setField("Edit1", m_clip);
+    setField("Edit2", output);
+    Answerer answerer;
+    click("Label4");
+    QCOMPARE(answerer.boxes.size(), 1);
+    QCOMPARE(answerer.boxes[0].text, QStringLiteral("Encoding Finished !"));
+
+    // A name typed after the job names no video that was made.
+    QDir(m_work.path()).mkdir(QStringLiteral("typed"));
+    auto *edit2 = m_window->findChild<QLineEdit *>(QStringLiteral("Edit2"));
+    edit2->selectAll();
+    QTest::keyClicks(edit2, m_work.filePath(QStringLiteral("typed/never.flv")));
+    m_window->findChild<QAction *>(QStringLiteral("ForPlayer1"))->trigger();
+
+    QCOMPARE(answerer.boxes.size(), 2);
+    QCOMPARE(answerer.boxes[1].text, "HTML Page extracted to " + m_work.path() + "/");
+    const QByteArray page = readAll(m_work.filePath(QStringLiteral("made.htm")));
+    QVERIFY2(page.contains("&&file=made.flv&&"), page.constData());
+    QVERIFY(QFileInfo::exists(m_work.filePath(QStringLiteral("player1.swf"))));
+    QCOMPARE(QDir(m_work.filePath(QStringLiteral("typed"))).entryList(QDir::Files), QStringList());
 }
 
 void EncodingJobTest::reportsAnEngineFailure()

@@ -3,6 +3,7 @@
 #include "core/encoding/job_rules.h"
 #include "core/encoding/progress_text.h"
 #include "core/encoding/result_text.h"
+#include "core/lang/line_breaks.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,12 +19,16 @@ private slots:
     void shortensLongNames_data();
     void shortensLongNames();
     void writesResultLineInBothLanguages();
+    void showsEachLineBreakOnce_data();
+    void showsEachLineBreakOnce();
     void checksJobInputsInOrder_data();
     void checksJobInputsInOrder();
     void treatsOtherSpellingsOfInputAsSameFile();
     void splitsOptionTextIntoWords_data();
     void splitsOptionTextIntoWords();
     void assemblesEngineAndInjectorCommands();
+    void runsTheInjectorOnFlvOutputOnly_data();
+    void runsTheInjectorOnFlvOutputOnly();
     void judgesOutcome_data();
     void judgesOutcome();
     void movesTheProgressBlockRoundItsTrack();
@@ -105,6 +110,31 @@ void JobLogicTest::writesResultLineInBothLanguages()
     QCOMPARE(ResultLineText(QStringLiteral("/home/u/holiday.flv"), 2, true, c),
              QStringLiteral("Nouveau Fichier : holiday.flv  Taille : 2 Octets\n\r"
                             "Cliquer ici pour Lancer :)"));
+}
+
+void JobLogicTest::showsEachLineBreakOnce_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("result line") << ResultLineText(QStringLiteral("/v/a.flv"), 2, false)
+                                 << "New File : a.flv  Size : 2 Octets\nClick here to Play :)";
+    QTest::newRow("same-file message")
+        << JobCheckMessage(JobCheck::SameFile, true)
+        << "La video source et de destination ne peuvent pas etre identique..\n"
+           "Veuillez changer le nom de la vid\u00e9o de destination.";
+    QTest::newRow("two breaks") << "a\n\r\n\rb"
+                                << "a\n\nb";
+    QTest::newRow("other breaks kept") << "a\r\nb\nc"
+                                       << "a\r\nb\nc";
+    QTest::newRow("no break") << "Encoding Finished !"
+                              << "Encoding Finished !";
+}
+
+void JobLogicTest::showsEachLineBreakOnce()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(ShownLineBreaks(text), shown);
 }
 
 void JobLogicTest::checksJobInputsInOrder_data()
@@ -216,6 +246,28 @@ void JobLogicTest::assemblesEngineAndInjectorCommands()
     QCOMPARE(InjectorCommandLine(QStringLiteral("/t/tagstamp"), QStringLiteral("/o.flv")),
              QStringLiteral("\"/t/tagstamp\" \"/o.flv\" \"/o.flv\""));
     QCOMPARE(InjectorArguments(QStringLiteral("/o.flv")), (QStringList{"/o.flv", "/o.flv"}));
+}
+
+void JobLogicTest::runsTheInjectorOnFlvOutputOnly_data()
+{
+    QTest::addColumn<bool>("video");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("FLV with MetaData") << true << true << true << true;
+    QTest::newRow("FLV without MetaData") << true << true << false << false;
+    QTest::newRow("other video type") << true << false << true << false;
+    QTest::newRow("audio only, type still FLV") << false << true << true << false;
+    QTest::newRow("audio only, other type") << false << false << true << false;
+}
+
+void JobLogicTest::runsTheInjectorOnFlvOutputOnly()
+{
+    QFETCH(bool, video);
+    QFETCH(bool, enabled);
+    QFETCH(bool, ticked);
+    QFETCH(bool, runs);
+    QCOMPARE(InjectorRuns(video, enabled, ticked), runs);
 }
 
 void JobLogicTest::judgesOutcome_data()

@@ -10,6 +10,7 @@
 #include "ui/widgets/click_label.h"
 #include "ui/widgets/dialog_chooser.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -59,6 +60,7 @@ private slots:
     void savesStartUpSettingsAsExampleFile();
     void roundTripRestoresKeptValuesOnly();
     void cancelledDialogsDoNothing();
+    void dialogsProposeTheNameLastChosen();
     void missingFileGivesEveryDefault();
     void videoSwitchFromFileRunsItsRule_data();
     void videoSwitchFromFileRunsItsRule();
@@ -67,6 +69,8 @@ private slots:
     void padColourFromFileOrStopsAtInvalidOne_data();
     void padColourFromFileOrStopsAtInvalidOne();
     void sameQualityTextLoadsWithoutTicking();
+    void loadedTextsArriveWholeButTypingStaysLimited();
+    void loadedListsOpenOnTheirText();
     void failedSaveNamesFile();
 
 private:
@@ -245,6 +249,28 @@ void OptionFileWindowTest::cancelledDialogsDoNothing()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
+void OptionFileWindowTest::dialogsProposeTheNameLastChosen()
+{
+    const QString saved = m_dir->filePath(QStringLiteral("mine/film.ini"));
+    const QString loaded = m_dir->filePath(QStringLiteral("other.ini"));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("mine")));
+    save(saved);
+    QVERIFY(writeAll(loaded, "[Vexo]\r\n"));
+    load(loaded);
+    click("ImageSave", std::nullopt);
+    click("ImageOpen", std::nullopt);
+    // A cancel keeps the name proposed.
+    click("ImageSave", std::nullopt);
+
+    QCOMPARE(m_chooser->saves.size(), 3);
+    QCOMPARE(m_chooser->opens.size(), 2);
+    QCOMPARE(m_chooser->saves[0].initialName, QStringLiteral("MyOptions"));
+    QCOMPARE(m_chooser->saves[1].initialName, saved);
+    QCOMPARE(m_chooser->saves[2].initialName, saved);
+    QCOMPARE(m_chooser->opens[0].initialName, QString());
+    QCOMPARE(m_chooser->opens[1].initialName, loaded);
+}
+
 void OptionFileWindowTest::missingFileGivesEveryDefault()
 {
     Settings before;
@@ -397,6 +423,52 @@ void OptionFileWindowTest::sameQualityTextLoadsWithoutTicking()
     QCOMPARE(control<QComboBox>("VideoBitrate")->currentText(), QStringLiteral("VBR"));
     QVERIFY(!sameQuality->isChecked());
     QVERIFY(control("VideoBitrate")->isEnabled());
+}
+
+void OptionFileWindowTest::loadedTextsArriveWholeButTypingStaysLimited()
+{
+    loadLines("EditVolume=1000\r\nPadTop=123456\r\nCropLeft=98765\r\n");
+    QCOMPARE(control<QLineEdit>("EditVolume")->text(), QStringLiteral("1000"));
+    QCOMPARE(control<QLineEdit>("PadTop")->text(), QStringLiteral("123456"));
+    QCOMPARE(control<QLineEdit>("CropLeft")->text(), QStringLiteral("98765"));
+    QVERIFY(m_window->settings().EditVolume == QStringLiteral("1000"));
+
+    // Typing still meets the limit: nothing more goes in; deleting works.
+    auto *pad = control<QLineEdit>("PadTop");
+    pad->setFocus();
+    pad->end(false);
+    QTest::keyClicks(pad, QStringLiteral("7"));
+    QCOMPARE(pad->text(), QStringLiteral("123456"));
+    QTest::keyClick(pad, Qt::Key_Backspace);
+    QTest::keyClick(pad, Qt::Key_Backspace);
+    QTest::keyClick(pad, Qt::Key_Backspace);
+    QCOMPARE(pad->text(), QStringLiteral("123"));
+    QTest::keyClicks(pad, QStringLiteral("45"));
+    QCOMPARE(pad->text(), QStringLiteral("1234"));
+}
+
+void OptionFileWindowTest::loadedListsOpenOnTheirText()
+{
+    loadLines("VideoBitrate=600\r\nAudioBitrate=128\r\nPreset=DivX\r\n");
+    auto *audio = control<QComboBox>("AudioBitrate");
+    QTest::keyClick(audio, Qt::Key_F4);
+    QTest::keyClick(audio->view(), Qt::Key_Return);
+    QCOMPARE(audio->currentText(), QStringLiteral("128"));
+    QTest::keyClick(audio, Qt::Key_Down);
+    QCOMPARE(audio->currentText(), QStringLiteral("160"));
+
+    // A text not in the list has no item: Down starts from the top.
+    auto *video = control<QComboBox>("VideoBitrate");
+    QCOMPARE(video->currentIndex(), -1);
+    QTest::keyClick(video, Qt::Key_Down);
+    QCOMPARE(video->currentText(), QStringLiteral("48"));
+
+    // The preset's name alone was loaded; taking it from the list applies it.
+    auto *preset = control<QComboBox>("Preset");
+    QTest::keyClick(preset, Qt::Key_F4);
+    QTest::keyClick(preset->view(), Qt::Key_Return);
+    QCOMPARE(preset->currentText(), QStringLiteral("DivX"));
+    QCOMPARE(video->currentText(), QStringLiteral("1000"));
 }
 
 void OptionFileWindowTest::failedSaveNamesFile()

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -105,6 +106,8 @@ private slots:
     void exportsThePlayerToTheChosenFolder_data();
     void exportsThePlayerToTheChosenFolder();
     void cancelWritesNothing();
+    void cancelledFileDialogEndsTheResult_data();
+    void cancelledFileDialogEndsTheResult();
     void writesThePlayerThenThePageBesideTheVideo_data();
     void writesThePlayerThenThePageBesideTheVideo();
     void namesAndTitleReachTheBrowserIntact_data();
@@ -216,6 +219,41 @@ void PageExportWindowTest::cancelWritesNothing()
     QCOMPARE(m_chooser->prompts.size(), 1);
     QVERIFY(boxes.boxes.isEmpty());
     QVERIFY(QDir(m_dir->path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+void PageExportWindowTest::cancelledFileDialogEndsTheResult_data()
+{
+    QTest::addColumn<QString>("control"); // a button clicked or a File menu item
+    QTest::newRow("input Browse") << "Button1";
+    QTest::newRow("output Browse") << "Button2";
+    QTest::newRow("Open...") << "Open1";
+    QTest::newRow("Save As...") << "Save1";
+}
+
+void PageExportWindowTest::cancelledFileDialogEndsTheResult()
+{
+    QFETCH(QString, control);
+    auto *edit1 = m_window->findChild<QLineEdit *>(QStringLiteral("Edit1"));
+    auto *edit2 = m_window->findChild<QLineEdit *>(QStringLiteral("Edit2"));
+    edit1->setText(QStringLiteral("/videos/in.avi"));
+    edit2->setText(QStringLiteral("/videos/out.flv"));
+    auto *page1 = m_window->findChild<QAction *>(QStringLiteral("ForPlayer1"));
+    auto *page2 = m_window->findChild<QAction *>(QStringLiteral("ForPlayer2"));
+    // The items stand for a finished job.
+    page1->setEnabled(true);
+    page2->setEnabled(true);
+
+    m_chooser->answers.clear(); // the dialog is cancelled
+    if (auto *button = m_window->findChild<QPushButton *>(control))
+        QTest::mouseClick(button, Qt::LeftButton);
+    else
+        m_window->findChild<QAction *>(control)->trigger();
+
+    QCOMPARE(m_chooser->requests.size(), 1);
+    QVERIFY(!page1->isEnabled());
+    QVERIFY(!page2->isEnabled());
+    QCOMPARE(edit1->text(), QStringLiteral("/videos/in.avi"));
+    QCOMPARE(edit2->text(), QStringLiteral("/videos/out.flv"));
 }
 
 void PageExportWindowTest::writesThePlayerThenThePageBesideTheVideo_data()

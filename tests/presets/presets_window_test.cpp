@@ -12,17 +12,6 @@
 
 namespace {
 
-void pickItem(QComboBox *combo, const QString &text)
-{
-    const int index = combo->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    combo->showPopup();
-    QAbstractItemView *view = combo->view();
-    view->setCurrentIndex(view->model()->index(index, 0));
-    QTest::keyClick(view, Qt::Key_Return);
-    QCOMPARE(combo->currentText(), text);
-}
-
 void clearByTyping(QComboBox *combo)
 {
     combo->lineEdit()->selectAll();
@@ -42,6 +31,9 @@ private slots:
     void typedNameInOtherCaseChangesNothing();
     void metaDataMarkFollowsPresetButNotItsEnabledState();
     void writesOverSameQualityWhichStaysTicked();
+    void listsOpenOnTheItemTheyShow_data();
+    void listsOpenOnTheItemTheyShow();
+    void listsFollowPresetsAndTyping();
 
 private:
     template <typename T = QWidget> T *control(const char *name)
@@ -142,6 +134,84 @@ void PresetsWindowTest::writesOverSameQualityWhichStaysTicked()
     same->click();
     QCOMPARE(bitrate->currentText(), QStringLiteral("250"));
     QVERIFY(bitrate->isEnabled());
+}
+
+void PresetsWindowTest::listsOpenOnTheItemTheyShow_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("next"); // the item Down gives
+    QTest::newRow("Preset") << "Preset"
+                            << "Youtube HQ Audio";
+    QTest::newRow("VideoSize") << "VideoSize"
+                               << "400x300";
+    QTest::newRow("VideoFramerate") << "VideoFramerate"
+                                    << "50";
+    QTest::newRow("VideoBitrate") << "VideoBitrate"
+                                  << "360";
+    QTest::newRow("AudioBitrate") << "AudioBitrate"
+                                  << "80";
+    QTest::newRow("AudioSampling") << "AudioSampling"
+                                   << "44100";
+    QTest::newRow("ComboBoxAT") << "ComboBoxAT"
+                                << "wav";
+}
+
+void PresetsWindowTest::listsOpenOnTheItemTheyShow()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, next);
+    if (list == QLatin1String("ComboBoxAT"))
+        QTest::mouseClick(control<QCheckBox>("CheckVideo"), Qt::LeftButton, {}, QPoint(5, 5));
+    auto *combo = control<QComboBox>(qPrintable(list));
+    const QString shown = combo->currentText();
+    const Settings before = m_window->settings();
+
+    // F4 then Return takes the item the list opens on: the one shown.
+    QTest::keyClick(combo, Qt::Key_F4);
+    QVERIFY(combo->view()->isVisible());
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    QVERIFY(!combo->view()->isVisible());
+    QCOMPARE(combo->currentText(), shown);
+    QVERIFY(m_window->settings() == before);
+
+    QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(combo->currentText(), next);
+}
+
+void PresetsWindowTest::listsFollowPresetsAndTyping()
+{
+    auto *preset = control<QComboBox>("Preset");
+    auto *bitrate = control<QComboBox>("VideoBitrate");
+    clearByTyping(preset);
+    QTest::keyClicks(preset, QStringLiteral("Broadband II"));
+    QCOMPARE(bitrate->currentText(), QStringLiteral("600"));
+    // Not in the list: no item is current, and Down starts from the top.
+    QCOMPARE(bitrate->currentIndex(), -1);
+    QTest::keyClick(bitrate, Qt::Key_Down);
+    QCOMPARE(bitrate->currentText(), QStringLiteral("48"));
+
+    auto *size = control<QComboBox>("VideoSize");
+    QCOMPARE(size->currentText(), QStringLiteral("425x355"));
+    QTest::keyClick(size, Qt::Key_Up);
+    QCOMPARE(size->currentText(), QStringLiteral("400x300"));
+
+    // Typed texts: the current item follows, and the text stays as typed.
+    clearByTyping(bitrate);
+    QTest::keyClicks(bitrate, QStringLiteral("1000"));
+    QCOMPARE(bitrate->currentIndex(), bitrate->findText(QStringLiteral("1000")));
+    QTest::keyClicks(bitrate, QStringLiteral("0"));
+    QCOMPARE(bitrate->currentText(), QStringLiteral("10000"));
+    QCOMPARE(bitrate->currentIndex(), bitrate->findText(QStringLiteral("10000")));
+    QTest::keyClick(bitrate, Qt::Key_Backspace);
+    QTest::keyClicks(bitrate, QStringLiteral("1"));
+    QCOMPARE(bitrate->currentText(), QStringLiteral("10001"));
+    QCOMPARE(bitrate->currentIndex(), -1);
+    // The open list has no item picked for it: Return takes nothing.
+    QTest::keyClick(bitrate, Qt::Key_F4);
+    QVERIFY(!bitrate->view()->currentIndex().isValid());
+    QTest::keyClick(bitrate->view(), Qt::Key_Return);
+    QTest::keyClick(bitrate->view(), Qt::Key_Escape);
+    QCOMPARE(bitrate->currentText(), QStringLiteral("10001"));
 }
 
 QTEST_MAIN(PresetsWindowTest)

@@ -1,6 +1,7 @@
 // The settings panel rules without widgets: output types and extensions,
 // the switches, same quality, the volume text and the pad colour value.
 #include "core/settings/panel_rules.h"
+#include "core/settings/settings.h"
 
 #include <QTest>
 
@@ -24,6 +25,8 @@ private slots:
     void writesColourAsRedGreenBlue();
     void readsColourFromHexDigits_data();
     void readsColourFromHexDigits();
+    void limitsTypingOnly_data();
+    void limitsTypingOnly();
 };
 
 void PanelRulesTest::choosesOutputExtFromVideoType_data()
@@ -256,6 +259,30 @@ void PanelRulesTest::readsColourFromHexDigits()
     // Six valid digits come back as they were, in upper case.
     if (hex.size() == 6)
         QCOMPARE(ColorToHex(*read), hex.toUpper());
+}
+
+void PanelRulesTest::limitsTypingOnly_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("discarded");
+    QTest::newRow("below the limit") << 3 << 0 << "7" << false;
+    QTest::newRow("at the limit") << 4 << 0 << "7" << true;
+    QTest::newRow("over a selection at the limit") << 4 << 1 << "7" << false;
+    QTest::newRow("a longer loaded text") << 6 << 0 << "7" << true;
+    QTest::newRow("backspace at the limit") << 6 << 0 << "\b" << false;
+    QTest::newRow("delete at the limit") << 6 << 0 << "\x7f" << false;
+    QTest::newRow("a key typing nothing") << 6 << 0 << "" << false;
+}
+
+void PanelRulesTest::limitsTypingOnly()
+{
+    QFETCH(int, length);
+    QFETCH(int, selected);
+    QFETCH(QString, typed);
+    QFETCH(bool, discarded);
+    QCOMPARE(TypingLimitDiscards(length, selected, typed, 4), discarded);
 }
 
 QTEST_APPLESS_MAIN(PanelRulesTest)

@@ -3,16 +3,20 @@
 // cover panels, same quality, the volume bar and the pad colour.
 #include "core/encoding/option_string.h"
 #include "core/settings/panel_rules.h"
+#include "support/window_test_support.h"
 #include "ui/main_window/main_window.h"
 #include "ui/widgets/dialog_chooser.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -32,18 +36,6 @@ public:
         return reply;
     }
 };
-
-// Picks an item from the open list with the keyboard, as a user does.
-void pickItem(QComboBox *combo, const QString &text)
-{
-    const int index = combo->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    combo->showPopup();
-    QAbstractItemView *view = combo->view();
-    view->setCurrentIndex(view->model()->index(index, 0));
-    QTest::keyClick(view, Qt::Key_Return);
-    QCOMPARE(combo->currentText(), text);
-}
 
 // Replaces the list's text by typing, one key at a time.
 void typeInto(QComboBox *combo, const QString &text)
@@ -73,6 +65,7 @@ private slots:
     void writesTrackBarPositionIntoVolume();
     void takesPadColourFromTheChooser_data();
     void takesPadColourFromTheChooser();
+    void escapeClosesTheWholeColourChooser();
     void savesAPictureOfAudioOnlyOutput();
 
 private:
@@ -342,6 +335,45 @@ void PanelWindowTest::takesPadColourFromTheChooser()
     const QString options =
         BuildOptions(m_window->settings(), m_window->sharedValues().PadColorHex);
     QCOMPARE(options.contains(" -padcolor " + hex), hex != "000000");
+}
+
+void PanelWindowTest::escapeClosesTheWholeColourChooser()
+{
+    // The real chooser, driven by the keys a user presses.
+    m_window->setDialogChooser(std::make_unique<QtDialogChooser>());
+    m_chooser = nullptr;
+    QTimer poll;
+    int escapes = 0;
+    bool focusInPicker = false;
+    bool leftOpen = false;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || focus->window() != dialog)
+            return;
+        if (escapes == 0) {
+            focusInPicker = dialog->findChild<QColorDialog *>()->isAncestorOf(focus);
+            ++escapes;
+            QTest::keyClick(focus, Qt::Key_Escape);
+            return;
+        }
+        // Still open: the natural Return a user tries next, then give up.
+        leftOpen = true;
+        QTest::keyClick(focus, Qt::Key_Return);
+        if (QApplication::activeModalWidget() == dialog)
+            dialog->reject();
+    });
+    poll.start(20);
+    QTest::mouseClick(control("PanelColor"), Qt::LeftButton, {}, QPoint(5, 5));
+    poll.stop();
+
+    QCOMPARE(escapes, 1);
+    QVERIFY(focusInPicker);
+    QVERIFY(!leftOpen);
+    QCOMPARE(m_window->sharedValues().PadColorHex, QStringLiteral("000000"));
+    QCOMPARE(control("Panel2")->palette().color(QPalette::Window), QColor(Qt::black));
 }
 
 void PanelWindowTest::savesAPictureOfAudioOnlyOutput()

@@ -1,13 +1,17 @@
-// What the window tests share: a dialog chooser answered from a script, and a
-// reader for the message box a handler opens and waits on.
+// What the window tests share: a dialog chooser answered from a script, a
+// list item picked by keys, and a reader for the message box a handler opens
+// and waits on.
 #pragma once
 
 #include "ui/widgets/dialog_chooser.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QMessageBox>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <deque>
 
@@ -51,6 +55,24 @@ private:
         return a;
     }
 };
+
+// Picks an item of an editable list with the keys a user presses: F4 opens
+// the list on its current item, Up or Down walk from there, Return takes it.
+inline void pickItem(QComboBox *combo, const QString &text)
+{
+    const int target = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    QVERIFY2(target >= 0, qPrintable(text));
+    QTest::keyClick(combo, Qt::Key_F4);
+    QAbstractItemView *view = combo->view();
+    QVERIFY(view->isVisible());
+    int row = view->currentIndex().row();
+    for (; row < target; ++row)
+        QTest::keyClick(view, Qt::Key_Down);
+    for (; row > target; --row)
+        QTest::keyClick(view, Qt::Key_Up);
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(combo->currentText(), text);
+}
 
 // A control of the main window's client area by name; a missing one ends the test run.
 template <typename T = QWidget> T *clientControl(QWidget *window, const char *name)

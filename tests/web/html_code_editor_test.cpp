@@ -5,6 +5,7 @@
 #include "ui/web/html_code_editor.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QWindow>
 
 class HtmlCodeEditorTest : public QObject
 {
@@ -30,6 +32,7 @@ private slots:
     void codeAreaShowsCodeTextUntilAFieldChanges();
     void copiesTheGeneratedLinesNotTheEdits();
     void savesAPictureOfPlayer2();
+    void isAnOrdinaryWindowTheMainWindowCanCover();
 
 private:
     template <typename T = QWidget> T *editorControl(const char *name)
@@ -278,6 +281,26 @@ void HtmlCodeEditorTest::savesAPictureOfPlayer2()
     openOnPlayer(2);
     QCOMPARE(m_editor->size(), QSize(478, 194));
     QVERIFY(m_editor->grab().save(QStringLiteral(VEXO_EDITOR_PICTURE_PATH)));
+}
+
+void HtmlCodeEditorTest::isAnOrdinaryWindowTheMainWindowCanCover()
+{
+    openOnPlayer(1);
+    // Not a tool window, which desktops keep above the main window, nor
+    // one asked to stay on top.
+    QCOMPARE(m_editor->windowType(), Qt::Window);
+    QCOMPARE(m_editor->windowHandle()->type(), Qt::Window);
+    QVERIFY(!(m_editor->windowFlags() & Qt::WindowStaysOnTopHint));
+
+    // Typing goes where the user brought the main window forward.
+    m_window->raise();
+    m_window->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), m_window);
+    auto *edit1 = m_window->findChild<QLineEdit *>(QStringLiteral("Edit1"));
+    edit1->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("clip"));
+    QCOMPARE(edit1->text(), QStringLiteral("clip"));
+    QVERIFY(m_editor->isVisible());
 }
 
 QTEST_MAIN(HtmlCodeEditorTest)

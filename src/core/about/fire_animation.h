@@ -51,8 +51,23 @@ public:
 
 private:
     static std::size_t index(int x, int y) { return std::size_t(y) * kBytesPerLine + x; }
+    // The burning rows in order, each from its own burnt left neighbour and
+    // the unburnt rest.
+    void burn();
+    // Room for the band turned on its side: one column of the bitmap per
+    // line, one byte per band row (121, padded for 16-byte loads).
+    static constexpr int kLanes = 144;
+
     std::vector<uchar> m_bits;
+    std::vector<uchar> m_columns;
+    std::vector<uchar> m_burnt;
 };
+
+// Timer1's interval. The box asks for ticks as fast as the system's timer
+// gives them; the system it was made on gave 64 a second (1/64 s, 15.6 ms),
+// and two steps a tick at that pace is the fire's look. Qt's timers deliver
+// what is asked, so the pace is asked for.
+inline constexpr int kFireTickMs = 16;
 
 // The credits strip scrolls left one pixel a tick and starts over from the
 // right once it has run its full course.

@@ -111,9 +111,9 @@ QStringList InjectorArguments(const QString &output)
     return {output, output};
 }
 
-bool InjectorRuns(bool metaDataEnabled, bool metaDataTicked)
+bool InjectorRuns(bool videoEnabled, bool metaDataEnabled, bool metaDataTicked)
 {
-    return metaDataEnabled && metaDataTicked;
+    return videoEnabled && metaDataEnabled && metaDataTicked;
 }
 
 bool JobSucceeded(bool engineOk, bool outputExists, qint64 outputSize)

@@ -43,9 +43,9 @@ QStringList EngineArguments(const QString &input, const QString &commandOptions,
                             const QString &output);
 QStringList InjectorArguments(const QString &output);
 
-// Whether the injector runs after a successful engine: "MetaData" is ticked
-// and the panel rules left it enabled (which they do for FLV video only).
-bool InjectorRuns(bool metaDataEnabled, bool metaDataTicked);
+// The injector rewrites FLV files only: it runs after video output of type
+// FLV ("MetaData" enabled) with "MetaData" ticked, never after audio-only output.
+bool InjectorRuns(bool videoEnabled, bool metaDataEnabled, bool metaDataTicked);
 
 // A conversion succeeded when the engine said so and left at least 2 bytes.
 bool JobSucceeded(bool engineOk, bool outputExists, qint64 outputSize);

@@ -27,9 +27,18 @@ QString DeriveOutputName(const QString &input, const QString &outputExt, bool vi
     return homeFolder + QLatin1Char('/') + name;
 }
 
-QString SavedOutputName(const QString &chosen, const QString &outputExt)
+QString OutputTypeExtension(const QString &outputExt, bool videoEnabled, const QString &audioType)
 {
-    return chosen + outputExt;
+    return videoEnabled ? outputExt : QLatin1Char('.') + audioType;
+}
+
+QString SavedOutputName(const QString &chosen, const QString &ext)
+{
+    // A name that is nothing but the extension still gets one.
+    if (chosen.endsWith(ext, Qt::CaseInsensitive) &&
+        !FileNamePart(chosen).startsWith(ext, Qt::CaseInsensitive))
+        return chosen;
+    return chosen + ext;
 }
 
 QString OpenVideoFilter()

@@ -19,9 +19,14 @@ QString FileNamePart(const QString &path);
 QString DeriveOutputName(const QString &input, const QString &outputExt, bool videoEnabled,
                          const QString &audioType, const QString &homeFolder);
 
-// The output name after the save dialog: the extension is always appended,
-// also when the chosen name already ends in it.
-QString SavedOutputName(const QString &chosen, const QString &outputExt);
+// The extension of the current output type: OutputExt for video, "." + the
+// audio type for audio-only output.
+QString OutputTypeExtension(const QString &outputExt, bool videoEnabled, const QString &audioType);
+
+// The output name after the save dialog: `ext` is appended, unless the
+// chosen name already ends in it (in either letter case; the name is kept
+// as typed).
+QString SavedOutputName(const QString &chosen, const QString &ext);
 
 // Filter of the input dialog (video types, then every file).
 QString OpenVideoFilter();

@@ -47,10 +47,23 @@ QStringList ListItems(const QString &controlName)
     return {};
 }
 
+int ListItemIndex(const QString &controlName, const QString &text)
+{
+    return int(ListItems(controlName).indexOf(text));
+}
+
 bool DigitFilterPasses(QChar typed)
 {
     const char16_t c = typed.unicode();
     return c == 8 || (c >= u'0' && c <= u'9');
+}
+
+bool TypingLimitDiscards(qsizetype length, qsizetype selectedLength, const QString &typed,
+                         int maxLength)
+{
+    if (typed.isEmpty() || !typed.front().isPrint())
+        return false;
+    return length - selectedLength + typed.size() > maxLength;
 }
 
 bool DigitFilterDiscards(int key, const QString &typed)

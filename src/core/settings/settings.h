@@ -63,6 +63,10 @@ struct SharedValues
 // name that is not one of the window's lists.
 QStringList ListItems(const QString &controlName);
 
+// The item of the list named `controlName` that its text stands for: the
+// first one equal to it (exact, case-sensitive); -1 for a text not in the list.
+int ListItemIndex(const QString &controlName, const QString &text);
+
 // The digit filter of the 13 numeric fields: true when the typed character
 // may go in (Backspace and the ten digits), false when it is discarded.
 bool DigitFilterPasses(QChar typed);
@@ -71,3 +75,10 @@ bool DigitFilterPasses(QChar typed);
 // true when the press is discarded. Keys that type nothing pass, and so do
 // Tab, Backtab and Delete, which carry a character here but edit or move.
 bool DigitFilterDiscards(int key, const QString &typed);
+
+// A field's maximum length binds typing only (texts set by a preset or an
+// option file arrive whole): true when a typed character would make the text
+// longer than `maxLength`. What it types replaces the selection; keys that
+// type no printable character pass.
+bool TypingLimitDiscards(qsizetype length, qsizetype selectedLength, const QString &typed,
+                         int maxLength);

@@ -16,6 +16,9 @@ namespace {
 
 constexpr int kStripTop = 356;
 constexpr QPoint kFireAt{-8, 8};
+// The part of the fire bitmap that burns and shows: from the still picture's
+// lower edge down to the box's bottom.
+constexpr QRect kFireSeen{0, 300, FireBitmap::kSize, 81};
 
 // Image1: paints the fire bitmap, whose palette turns indices into colours.
 class FirePicture final : public QWidget
@@ -116,7 +119,8 @@ TForm2::TForm2(QWidget *parent)
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1);
+    Timer1->setInterval(kFireTickMs);
+    Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
@@ -173,7 +177,8 @@ void TForm2::Timer1Timer()
 {
     m_fire.step(m_random);
     m_fire.step(m_random);
-    Image1->update();
+    // Only the burning rows below the still picture change what is seen.
+    Image1->update(kFireSeen);
 }
 
 void TForm2::Timer2Timer()

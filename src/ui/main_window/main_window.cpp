@@ -16,6 +16,7 @@
 #include "ui/main_window/extra_rows.h"
 #include "ui/web/html_code_editor.h"
 #include "ui/widgets/click_label.h"
+#include "ui/widgets/list_text.h"
 #include "ui/widgets/message_box.h"
 #include "ui/widgets/widget_look.h"
 
@@ -118,6 +119,7 @@ Settings TForm1::settings() const
 
 void TForm1::applySettings(const Settings &s)
 {
+    // The table has the bar first: moving it writes EditVolume, whose own text comes later.
     for (const SettingsControl &c : kSettingsControls) {
         QWidget *w = m_client->findChild<QWidget *>(QString::fromLatin1(c.name));
         switch (c.kind) {
@@ -125,7 +127,7 @@ void TForm1::applySettings(const Settings &s)
             static_cast<QLineEdit *>(w)->setText(s.*c.text);
             break;
         case SettingsControlKind::List:
-            static_cast<QComboBox *>(w)->setCurrentText(s.*c.text);
+            SetListText(static_cast<QComboBox *>(w), s.*c.text);
             break;
         case SettingsControlKind::CheckBox:
             static_cast<QCheckBox *>(w)->setChecked(s.*c.flag);
@@ -153,15 +155,23 @@ void TForm1::setCompanionWindows(TForm2 *about, TForm3 *editor)
             [this] {
                 return m_client->findChild<QComboBox *>(QStringLiteral("VideoSize"))->currentText();
             },
-            [this] { return Edit2->text(); });
+            [this] { return m_pageVideo.isEmpty() ? Edit2->text() : m_pageVideo; });
 }
 
 // ---------------------------------------------------------------- events
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && m_digitFiltered.contains(watched))
-        return PadTopKeyPress(static_cast<QKeyEvent *>(event));
+    if (event->type() == QEvent::KeyPress && m_digitFiltered.contains(watched)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (PadTopKeyPress(key))
+            return true;
+        const int limit = m_typingLimits.value(watched);
+        const auto *edit = qobject_cast<QLineEdit *>(watched);
+        return limit > 0 && edit &&
+               TypingLimitDiscards(edit->text().size(), edit->selectedText().size(), key->text(),
+                                   limit);
+    }
     if (watched == Label6 && event->type() == QEvent::Enter)
         Label6MouseEnter();
     else if (watched == Label6 && event->type() == QEvent::Leave)
@@ -252,9 +262,9 @@ void TForm1::Button1Click()
     FileRequest request;
     request.filter = OpenVideoFilter();
     const std::optional<QString> name = m_chooser->openFile(this, request);
-    if (!name)
-        return;
-    Edit1->setText(*name);
+    // A cancelled dialog keeps the name but still ends the last result.
+    if (name)
+        Edit1->setText(*name);
     ClearResult();
 }
 
@@ -263,13 +273,16 @@ void TForm1::Button2Click()
     FileRequest request;
     request.filter = SaveVideoFilter(m_shared.OutputExt);
     request.initialName = m_lastOutputName;
-    // No default suffix: the extension is appended below, and a dialog that
-    // added one too would double it.
+    // No default suffix: the extension of the output type is added below,
+    // and the dialog's overwrite question is about that name.
+    const QString ext =
+        OutputTypeExtension(m_shared.OutputExt, CheckVideo->isChecked(), ComboBoxAT->currentText());
+    request.finalName = [ext](const QString &chosen) { return SavedOutputName(chosen, ext); };
     const std::optional<QString> name = m_chooser->saveFile(this, request);
-    if (!name)
-        return;
-    m_lastOutputName = *name;
-    Edit2->setText(SavedOutputName(*name, m_shared.OutputExt));
+    if (name) {
+        m_lastOutputName = *name;
+        Edit2->setText(SavedOutputName(*name, ext));
+    }
     ClearResult();
 }
 
@@ -491,7 +504,7 @@ void TForm1::CheckBoxSQClick()
     const SameQualityState state =
         SameQualityChanged(CheckBoxSQ->isChecked(), VideoBitrate->currentText(), SavedBitrate);
     SavedBitrate = state.SavedBitrate;
-    VideoBitrate->setCurrentText(state.VideoBitrate);
+    SetListText(VideoBitrate, state.VideoBitrate);
     VideoBitrate->setEnabled(state.videoBitrateEnabled);
 }
 
@@ -530,12 +543,13 @@ void TForm1::ImageSaveClick()
 {
     FileRequest request;
     request.filter = OptionFileFilter();
-    request.initialName = QStringLiteral("MyOptions");
+    request.initialName = m_lastOptionSave;
     request.startFolder = QDir::homePath();
     request.defaultSuffix = QLatin1String(kOptionFileSuffix);
     const std::optional<QString> name = m_chooser->saveFile(this, request);
     if (!name)
         return;
+    m_lastOptionSave = *name;
     UserText error;
     if (!SaveOptionFile(*name, OptionValuesToSave(settings(), m_shared.PadColorHex, French),
                         &error))
@@ -546,11 +560,13 @@ void TForm1::ImageOpenClick()
 {
     FileRequest request;
     request.filter = OptionFileFilter();
+    request.initialName = m_lastOptionOpen;
     request.startFolder = QDir::homePath();
     request.defaultSuffix = QLatin1String(kOptionFileSuffix);
     const std::optional<QString> name = m_chooser->openFile(this, request);
     if (!name)
         return;
+    m_lastOptionOpen = *name;
     // Each key takes effect as it is read, so the switch rules run in the
     // file's order and a bad colour leaves the keys before it applied.
     for (const LoadedOption &option : OptionValuesToApply(ReadOptionFile(*name))) {
@@ -561,7 +577,7 @@ void TForm1::ImageOpenClick()
             // Lists take the text only: no preset or type rule runs.
             QWidget *w = m_client->findChild<QWidget *>(control);
             if (auto *combo = qobject_cast<QComboBox *>(w))
-                combo->setCurrentText(option.text);
+                SetListText(combo, option.text);
             else if (auto *edit = qobject_cast<QLineEdit *>(w))
                 edit->setText(option.text);
             break;
@@ -594,7 +610,7 @@ void TForm1::PresetChange()
         return;
     // Only the preset's own controls are written: as text, never as a list position.
     for (const PresetTextField &f : kPresetTextFields)
-        m_client->findChild<QComboBox *>(QString::fromLatin1(f.control))
-            ->setCurrentText(record.*f.field);
+        SetListText(m_client->findChild<QComboBox *>(QString::fromLatin1(f.control)),
+                    record.*f.field);
     CheckBoxMD->setChecked(record.CheckBoxMD);
 }

@@ -7,6 +7,7 @@
 #include "core/settings/settings.h"
 #include "ui/widgets/dialog_chooser.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QSet>
 #include <functional>
@@ -188,7 +189,12 @@ private:
     TForm2 *m_about = nullptr;
     TForm3 *m_editor = nullptr;
     QSet<QObject *> m_digitFiltered;
+    // Maximum lengths of typing into fields (all of them digit-filtered).
+    QHash<QObject *, int> m_typingLimits;
     QString m_lastOutputName = QStringLiteral("video");
+    // Each option-file dialog proposes the name last chosen in it.
+    QString m_lastOptionSave = QStringLiteral("MyOptions");
+    QString m_lastOptionOpen;
     bool m_shown = false;
 
     // The encoding job
@@ -199,6 +205,9 @@ private:
     bool m_busy = false;
     bool m_closing = false;
     QString m_resultFile;
+    // While a page is written: the video it is for, read by the editor in
+    // place of Edit2.
+    QString m_pageVideo;
 
     // Menu
     QAction *Open1 = nullptr;

@@ -3,6 +3,7 @@
 #include "core/encoding/job_rules.h"
 #include "core/encoding/progress_text.h"
 #include "core/encoding/result_text.h"
+#include "core/lang/line_breaks.h"
 #include "core/platform/app_title.h"
 #include "ui/main_window/console_window.h"
 #include "ui/main_window/main_window.h"
@@ -51,7 +52,7 @@ void TForm1::Label4Click()
     }
     m_resultFile = result.outputFile;
     ImagePlay->show();
-    LabelFinal->setText(ResultLineText(result.outputFile, result.outputSize, French));
+    LabelFinal->setText(ShownLineBreaks(ResultLineText(result.outputFile, result.outputSize, French)));
     LabelFinal->adjustSize();
     showJobMessage(false, JobFinishedMessage(French));
     ForPlayer1->setEnabled(true);
@@ -118,8 +119,8 @@ void TForm1::showEngineProgress(const vexo::EngineProgress &progress)
 
 void TForm1::showJobMessage(bool error, const QString &text)
 {
-    QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Information, AppTitle(), text,
-                    QMessageBox::Ok, this);
+    QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Information, AppTitle(),
+                    ShownLineBreaks(text), QMessageBox::Ok, this);
     // File names and tool messages are shown as they are, never as markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();

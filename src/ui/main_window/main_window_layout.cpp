@@ -6,8 +6,10 @@
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/tab_order.h"
 #include "ui/widgets/click_label.h"
+#include "ui/widgets/list_text.h"
 #include "ui/widgets/widget_look.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +19,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
+#include <QTimer>
+#include <QUrl>
 #include <algorithm>
 #include <array>
 
@@ -56,8 +61,16 @@ QCheckBox *TForm1::addCheckBox(const char *name, const QString &text, int x, int
     auto *box = new QCheckBox(text, m_client);
     box->setObjectName(QString::fromLatin1(name));
     box->setChecked(checked);
-    // A caption wider than its place makes the box grow to the right.
-    box->setGeometry(x, y, text.isEmpty() ? w : std::max(w, box->sizeHint().width()), h);
+    // A caption wider than its place makes the box grow to the right; a box
+    // without one grows to hold the style's whole indicator, which a place
+    // smaller than it would clip.
+    if (text.isEmpty()) {
+        w = std::max(w, box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box));
+        h = std::max(h, box->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, box));
+    } else {
+        w = std::max(w, box->sizeHint().width());
+    }
+    box->setGeometry(x, y, w, h);
     return box;
 }
 
@@ -71,7 +84,13 @@ QComboBox *TForm1::addCombo(const char *name, const QString &text, int x, int y,
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setMaxVisibleItems(20);
     combo->addItems(ListItems(combo->objectName()));
-    combo->setCurrentText(text);
+    // The open list starts on the list's current item only: without one (a
+    // text not in the list) no item is taken for the first by itself.
+    combo->view()->setCurrentIndex(QModelIndex());
+    SetListText(combo, text);
+    // Connected before any handler, so that a handler meets the item in step.
+    connect(combo->lineEdit(), &QLineEdit::textEdited, combo,
+            [combo] { FollowTypedListText(combo); });
     combo->setGeometry(x, y, w, h);
     return combo;
 }
@@ -81,8 +100,9 @@ QLineEdit *TForm1::addEdit(const char *name, const QString &text, int x, int y, 
 {
     auto *edit = new QLineEdit(text, m_client);
     edit->setObjectName(QString::fromLatin1(name));
+    // Not the edit's own maximum length, which would cut texts set by code.
     if (maxLength > 0)
-        edit->setMaxLength(maxLength);
+        m_typingLimits.insert(edit, maxLength);
     edit->setGeometry(x, y, w, h);
     return edit;
 }

@@ -93,7 +93,10 @@ void TForm1::Player2Click()
 
 void TForm1::ForPlayer1Click()
 {
-    const ExportOutcome done = exportPage(m_editor, Edit2->text(), EmbedPlayer::Player1, French);
+    // The page is for the video the result line names, whatever was typed since.
+    m_pageVideo = m_resultFile.isEmpty() ? Edit2->text() : m_resultFile;
+    const ExportOutcome done = exportPage(m_editor, m_pageVideo, EmbedPlayer::Player1, French);
+    m_pageVideo.clear();
     if (!done.error.isEmpty())
         showJobMessage(true, done.error.text(French));
     else if (!done.message.isEmpty())
@@ -102,7 +105,10 @@ void TForm1::ForPlayer1Click()
 
 void TForm1::ForPlayer2Click()
 {
-    const ExportOutcome done = exportPage(m_editor, Edit2->text(), EmbedPlayer::Player2, French);
+    // The page is for the video the result line names, whatever was typed since.
+    m_pageVideo = m_resultFile.isEmpty() ? Edit2->text() : m_resultFile;
+    const ExportOutcome done = exportPage(m_editor, m_pageVideo, EmbedPlayer::Player2, French);
+    m_pageVideo.clear();
     if (!done.error.isEmpty())
         showJobMessage(true, done.error.text(French));
     else if (!done.message.isEmpty())

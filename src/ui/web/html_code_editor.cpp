@@ -54,7 +54,7 @@ constexpr std::array<EditPlace, kEmbedFieldCount> kEdits{{
 
 } // namespace
 
-TForm3::TForm3(QWidget *parent) : QWidget(parent, Qt::Tool)
+TForm3::TForm3(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Vexo VOV Ozezeze - HTML Code Editor"));

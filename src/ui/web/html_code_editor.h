@@ -1,5 +1,6 @@
-// The HTML code editor: a tool window of the main window that composes the
-// code embedding a player in a page; created hidden at start. It mirrors an
+// The HTML code editor: an ordinary window beside the main window (which can
+// come in front of it) that composes the code embedding a player in a page;
+// created hidden at start. It mirrors an
 // EmbedCodeEditor into its controls and holds no rule of its own.
 #pragma once
 

@@ -6,16 +6,54 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
 
+// A save dialog whose overwrite question is about the name the caller will
+// really write, which may differ from the one typed.
+class FinalNameDialog final : public QFileDialog
+{
+public:
+    FinalNameDialog(QWidget *parent, const FileRequest &request)
+        : QFileDialog(parent, QString(), request.startFolder, request.filter),
+          m_finalName(request.finalName)
+    {}
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        if (m_finalName && acceptMode() == AcceptSave && !chosen.isEmpty() &&
+            !QFileInfo(chosen.constFirst()).isDir()) {
+            const QFileInfo real(m_finalName(chosen.constFirst()));
+            if (real.exists() &&
+                QMessageBox::warning(
+                    this, windowTitle(),
+                    tr("%1 already exists.\nDo you want to replace it?").arg(real.fileName()),
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+                return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    std::function<QString(const QString &)> m_finalName;
+};
+
 std::optional<QString> runFileDialog(QWidget *parent, const FileRequest &request,
                                      QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(parent, QString(), request.startFolder, request.filter);
+    FinalNameDialog dialog(parent, request);
     dialog.setAcceptMode(mode);
+    if (request.finalName && mode == QFileDialog::AcceptSave) {
+        // The question above replaces the dialog's own, which a desktop's
+        // native dialog would ask about the typed name.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+    }
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
     // The filters carry both letter cases; their names say enough.
@@ -68,6 +106,9 @@ std::optional<QColor> QtDialogChooser::chooseColour(QWidget *parent, const QColo
     });
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    // The picker is a dialog of its own: Escape inside it would close it
+    // alone and leave the buttons behind. It ends the whole chooser instead.
+    QObject::connect(picker, &QDialog::rejected, &dialog, &QDialog::reject);
     auto *layout = new QVBoxLayout(&dialog);
     layout->addWidget(picker);
     layout->addWidget(buttons);

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -15,6 +16,9 @@ struct FileRequest
     QString initialName;   // file name proposed when the dialog opens
     QString startFolder;   // empty: where the toolkit puts it
     QString defaultSuffix; // without its dot; empty: none added
+    // The name the caller makes of a chosen one; a save dialog's overwrite
+    // question asks about that name. Unset: the chosen name itself.
+    std::function<QString(const QString &)> finalName;
 };
 
 class DialogChooser

@@ -1,12 +1,14 @@
 #include "ui/widgets/message_box.h"
 
+#include "core/lang/line_breaks.h"
 #include "core/platform/app_title.h"
 
 #include <QMessageBox>
 
 void ShowPlainMessage(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, AppTitle(), text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::NoIcon, AppTitle(), ShownLineBreaks(text), QMessageBox::Ok,
+                    parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

@@ -1,0 +1,8 @@
+#include "core/lang/line_breaks.h"
+
+QString ShownLineBreaks(const QString &text)
+{
+    QString shown = text;
+    shown.replace(QLatin1String("\n\r"), QLatin1String("\n"));
+    return shown;
+}
