@@ -2,6 +2,7 @@
 
 #include "core/encoding/child_job.h"
 #include "core/encoding/option_string.h"
+#include "core/lang/file_messages.h"
 #include "core/lang/language_switch.h"
 #include "core/platform/app_title.h"
 #include "core/platform/file_names.h"
@@ -576,10 +577,10 @@ void TForm1::ImageSaveClick()
     const std::optional<QString> name = m_chooser->saveFile(this, request);
     if (!name)
         return;
-    QString error;
+    FileFault fault;
     if (!SaveOptionFile(*name, OptionValuesToSave(settings(), m_shared.PadColorHex, French),
-                        &error))
-        ShowPlainMessage(this, error);
+                        &fault))
+        ShowPlainMessage(this, FileFaultMessage(fault, French));
 }
 
 void TForm1::ImageOpenClick()
@@ -591,9 +592,16 @@ void TForm1::ImageOpenClick()
     const std::optional<QString> name = m_chooser->openFile(this, request);
     if (!name)
         return;
+    // What is no option file changes nothing.
+    FileFault fault;
+    const IniText ini = ReadOptionFile(*name, &fault);
+    if (fault.problem != FileProblem::None) {
+        ShowPlainMessage(this, FileFaultMessage(fault, French));
+        return;
+    }
     // Each key takes effect as it is read, so the switch rules run in the
     // file's order and a bad colour leaves the keys before it applied.
-    for (const LoadedOption &option : OptionValuesToApply(ReadOptionFile(*name))) {
+    for (const LoadedOption &option : OptionValuesToApply(ini)) {
         const OptionKey &key = *option.key;
         const QString control = QString::fromLatin1(key.name);
         switch (key.kind) {
