@@ -1,5 +1,7 @@
 #include "core/platform/temp_dir.h"
 
+#include "core/platform/temp_folders.h"
+
 #include <QDir>
 #include <QFile>
 #include <QObject>
@@ -29,8 +31,10 @@ QString TempDir::path(QString *error)
 {
     if (!m_path.isEmpty() && isPrivateFolder(m_path))
         return m_path;
-    const QString base = m_base.isEmpty() ? QDir::tempPath() : m_base;
-    QByteArray templ = QFile::encodeName(QDir(base).filePath(QStringLiteral("vexo-XXXXXX")));
+    const QString base = m_base.isEmpty() ? SystemTempFolder() : m_base;
+    // Our process id in the name tells the next run whether the folder is stale.
+    QByteArray templ = QFile::encodeName(
+        QDir(base).filePath(TempFolderPrefix(::getpid()) + QStringLiteral("XXXXXX")));
     if (!::mkdtemp(templ.data())) {
         if (error)
             *error = QObject::tr("Cannot create a temporary folder in %1: %2")
