@@ -112,13 +112,14 @@ TForm1::JobOutcome TForm1::runJob(const QString &input, const QString &output,
         if (!injector)
             return JobOutcome::Stopped;
         m_commandLine = InjectorCommandLine(*injector, output);
-        // A file without its metadata is not what was asked for: the failure
-        // is reported, though the injector leaves the video as it was.
         const bool injectorOk =
             RunAndWait(*injector, InjectorArguments(output), QStringLiteral("tagstamp"), output);
         if (m_closing)
             return JobOutcome::Stopped;
-        if (!injectorOk)
+        // An FLV video without its metadata is not what was asked for: the
+        // failure is reported, though the injector leaves the file as it was.
+        // With video off it also runs, over audio it refuses: no fault.
+        if (!injectorOk && settings.CheckVideo)
             return JobOutcome::Failed;
     }
     return JobOutcome::Succeeded;
