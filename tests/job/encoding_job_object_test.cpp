@@ -186,7 +186,8 @@ void EncodingJobObjectTest::endsWithEachOutcome_data()
     QTest::newRow("engine ok, empty file") << true << qint64(0) << true << failed;
     QTest::newRow("engine ok, no file") << true << qint64(-1) << true << failed;
     QTest::newRow("engine failed, file left") << false << qint64(100) << true << failed;
-    QTest::newRow("injector failed, video kept") << true << qint64(100) << false << ok;
+    // The video stays, but without the metadata that was asked for.
+    QTest::newRow("injector failed") << true << qint64(100) << false << failed;
 }
 
 void EncodingJobObjectTest::endsWithEachOutcome()

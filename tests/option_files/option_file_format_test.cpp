@@ -1,6 +1,7 @@
 // Option files without widgets: the bytes written, what is kept of a file
 // written over, how keys, flags and texts are read back, the defaults, and
 // that a failed write leaves the old file alone.
+#include "core/lang/file_messages.h"
 #include "core/settings/option_file.h"
 #include "core/settings/settings.h"
 #include "start_up_file.h"
@@ -87,10 +88,10 @@ void OptionFileFormatTest::writesStartUpSettingsAsExampleFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("MyOptions.ini"));
-    UserText error;
+    FileFault fault;
     QVERIFY(SaveOptionFile(path, OptionValuesToSave(Settings{}, QStringLiteral("000000"), false),
-                           &error));
-    QVERIFY(error.isEmpty());
+                           &fault));
+    QVERIFY(fault.problem == FileProblem::None);
     QCOMPARE(readAll(path), kStartUpFile);
     // Only the file itself: the temporary file was renamed over it.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("MyOptions.ini")});
@@ -132,12 +133,12 @@ void OptionFileFormatTest::keepsEverythingElseOfAFileWrittenOver()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("options.ini"));
     QVERIFY(writeAll(path, before));
-    UserText error;
+    FileFault fault;
     QVERIFY(SaveOptionFile(path,
                            {{QStringLiteral("Preset"), QStringLiteral("DivX")},
                             {QStringLiteral("VideoSize"), QString()},
                             {QStringLiteral("french"), QStringLiteral("1")}},
-                           &error));
+                           &fault));
     QCOMPARE(readAll(path), after);
 }
 
@@ -148,8 +149,8 @@ void OptionFileFormatTest::writesThroughSymbolicLink()
     const QString link = dir.filePath(QStringLiteral("link.ini"));
     QVERIFY(writeAll(target, "[Keep]\r\na=b\r\n"));
     QVERIFY(QFile::link(target, link));
-    UserText error;
-    QVERIFY(SaveOptionFile(link, {{QStringLiteral("Preset"), QStringLiteral("DivX")}}, &error));
+    FileFault fault;
+    QVERIFY(SaveOptionFile(link, {{QStringLiteral("Preset"), QStringLiteral("DivX")}}, &fault));
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(readAll(target), QByteArray("[Keep]\r\na=b\r\n[Vexo]\r\nPreset=DivX\r\n"));
 }
@@ -291,8 +292,10 @@ void OptionFileFormatTest::failedWriteNamesFileAndKeepsOldOne_data()
 
     QTest::newRow("folder is a regular file") << "old.ini/new.ini" << 0;
     QTest::newRow("folder missing") << "gone/new.ini" << 0;
-    // The write itself fails half-way: the old file must not be the one cut short.
-    QTest::newRow("write cut short") << "old.ini" << 4096;
+    // The write itself fails half-way: the old file must not be the one cut
+    // short. Smaller than any write buffer, so the failure shows only when
+    // the buffered bytes reach the file.
+    QTest::newRow("write cut short") << "old.ini" << 64;
 }
 
 void OptionFileFormatTest::failedWriteNamesFileAndKeepsOldOne()
@@ -303,21 +306,21 @@ void OptionFileFormatTest::failedWriteNamesFileAndKeepsOldOne()
     const QByteArray old = "[Vexo]\r\nPreset=Old\r\n[Mine]\r\nx=1\r\n";
     QVERIFY(writeAll(dir.filePath(QStringLiteral("old.ini")), old));
     const QString path = dir.filePath(name);
-    QList<OptionValue> values = OptionValuesToSave(Settings{}, QStringLiteral("000000"), false);
-    values.append({QStringLiteral("Long"), QString(64 * 1024, QLatin1Char('x'))});
+    const QList<OptionValue> values =
+        OptionValuesToSave(Settings{}, QStringLiteral("000000"), false);
 
-    UserText error;
+    FileFault fault;
     bool saved = true;
     if (sizeLimit > 0) {
         const FileSizeLimit limit{static_cast<rlim_t>(sizeLimit)};
-        saved = SaveOptionFile(path, values, &error);
+        saved = SaveOptionFile(path, values, &fault);
     } else {
-        saved = SaveOptionFile(path, values, &error);
+        saved = SaveOptionFile(path, values, &fault);
     }
     QVERIFY(!saved);
-    QVERIFY2(error.text(false).contains(path), qPrintable(error.text(false)));
-    QVERIFY2(error.text(true).startsWith(QStringLiteral("Impossible d'\u00e9crire dans ") + path),
-             qPrintable(error.text(true)));
+    const QString error = FileFaultMessage(fault, false);
+    QVERIFY2(error.contains(path), qPrintable(error));
+    QVERIFY2(FileFaultMessage(fault, true).contains(path), qPrintable(FileFaultMessage(fault, true)));
     QCOMPARE(readAll(dir.filePath(QStringLiteral("old.ini"))), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("old.ini")});

@@ -73,6 +73,8 @@ double MusicPlayer::positionSeconds() const
 
 bool MusicPlayer::openOutput()
 {
+    // SDL would otherwise catch SIGINT and SIGTERM for an event nobody reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         if (openDevice())
             return true;

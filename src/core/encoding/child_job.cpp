@@ -1,5 +1,7 @@
 #include "core/encoding/child_job.h"
 
+#include "core/platform/child_lifetime.h"
+
 ChildJob::ChildJob(QObject *parent) : ProcessRunner(parent)
 {
     m_killTimer.setSingleShot(true);
@@ -12,6 +14,7 @@ ChildJob::ChildJob(QObject *parent) : ProcessRunner(parent)
     connect(&m_process, &QProcess::readyReadStandardError, this, &ChildJob::onStderr);
     connect(&m_process, &QProcess::finished, this, &ChildJob::onFinished);
     connect(&m_process, &QProcess::errorOccurred, this, &ChildJob::onError);
+    EndWithParent(m_process);
 }
 
 ChildJob::~ChildJob()

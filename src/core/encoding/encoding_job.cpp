@@ -108,8 +108,12 @@ void EncodingJob::onToolFinished(bool success)
         return;
     }
     if (m_stage == Stage::Injector) {
-        // The injector leaves the file as it was when it fails: the video stays usable.
-        checkOutput();
+        // An FLV video without its metadata is not what was asked for. The
+        // injector leaves the file as it was, so the video stays usable.
+        if (success)
+            checkOutput();
+        else
+            finish(JobOutcome::Failed);
         return;
     }
     if (m_stage != Stage::Engine)

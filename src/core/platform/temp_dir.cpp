@@ -1,5 +1,7 @@
 #include "core/platform/temp_dir.h"
 
+#include "core/platform/temp_folders.h"
+
 #include <QDir>
 #include <QFile>
 #include <cerrno>
@@ -27,8 +29,10 @@ QString TempDir::path(UserText *error)
 {
     if (!m_path.isEmpty() && isPrivateFolder(m_path))
         return m_path;
-    const QString base = m_base.isEmpty() ? QDir::tempPath() : m_base;
-    QByteArray templ = QFile::encodeName(QDir(base).filePath(QStringLiteral("vexo-XXXXXX")));
+    const QString base = m_base.isEmpty() ? SystemTempFolder() : m_base;
+    // Our process id in the name tells the next run whether the folder is stale.
+    QByteArray templ = QFile::encodeName(
+        QDir(base).filePath(TempFolderPrefix(::getpid()) + QStringLiteral("XXXXXX")));
     if (!::mkdtemp(templ.data())) {
         const int cause = errno;
         if (error)

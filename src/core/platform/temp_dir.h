@@ -27,6 +27,6 @@ public:
     static const char *const kWrittenFiles[4];
 
 private:
-    QString m_base; // empty: QDir::tempPath(), asked afresh each time
+    QString m_base; // empty: SystemTempFolder(), asked afresh each time
     QString m_path;
 };

@@ -1,12 +1,11 @@
 #include "core/settings/option_file.h"
 
+#include "core/platform/bounded_file.h"
+#include "core/platform/durable_file.h"
 #include "core/settings/panel_rules.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
-#include <cerrno>
 
 namespace {
 
@@ -48,16 +47,6 @@ QString fromWindows1252(const QByteArray &bytes)
         text.append(b >= 0x80 && b < 0xA0 ? QChar(kWindows1252High[b - 0x80]) : QChar(b));
     }
     return text;
-}
-
-// The system's reason (an errno value) when there is one, else Qt's wording.
-UserText writeError(const QString &path, int cause, const QString &reason)
-{
-    if (cause != 0)
-        return {MessageId::OptionFileWriteFailedBecause, {path}, cause};
-    if (!reason.isEmpty())
-        return {MessageId::OptionFileWriteFailedBecause, {path, reason}};
-    return {MessageId::OptionFileWriteFailed, {path}};
 }
 
 } // namespace
@@ -142,10 +131,22 @@ QString IniText::toText() const
 
 QString DecodeOptionFileBytes(const QByteArray &bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (utf8.hasError())
-        return fromWindows1252(bytes);
+    QString text;
+    // Notepad's "Unicode" and "Unicode big endian"; the decoders drop the mark.
+    if (bytes.startsWith("\xFF\xFE")) {
+        text = QStringDecoder(QStringDecoder::Utf16LE)(bytes);
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        text = QStringDecoder(QStringDecoder::Utf16BE)(bytes);
+    } else {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = utf8(bytes);
+        if (utf8.hasError())
+            return fromWindows1252(bytes);
+    }
+    // A mark written twice is still no part of the first line; kept, it would
+    // hide the section header there until the file is saved again.
+    while (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
     return text;
 }
 
@@ -209,49 +210,31 @@ QList<OptionValue> OptionValuesToSave(const Settings &settings, const QString &p
     return values;
 }
 
-bool SaveOptionFile(const QString &path, const QList<OptionValue> &values, UserText *error)
+QByteArray OptionFileBytes(const QByteArray &existing, const QList<OptionValue> &values)
 {
-    const auto fail = [&](int cause, const QString &reason) {
-        if (error)
-            *error = writeError(path, cause, reason);
-        return false;
-    };
-
-    // The other sections of an existing file are kept, so it must be read
-    // whole first; a file that is there but unreadable is left alone.
-    IniText ini;
-    const QFileInfo existing(path);
-    if (existing.exists()) {
-        QFile file(path);
-        errno = 0;
-        if (!file.open(QIODevice::ReadOnly))
-            return fail(errno, file.errorString());
-        if (!existing.isWritable())
-            return fail(EACCES, {});
-        ini = IniText(DecodeOptionFileBytes(file.readAll()));
-    }
+    IniText ini(DecodeOptionFileBytes(existing));
     for (const OptionValue &v : values)
         ini.setValue(QLatin1String(kOptionSection), v.key, v.value);
+    return ini.toText().toUtf8();
+}
 
-    // QSaveFile writes beside the target and renames over it on commit, and
-    // resolves a symbolic link to the file it points at.
-    const QByteArray bytes = ini.toText().toUtf8();
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(errno, file.errorString());
-    errno = 0;
-    // A full disk or a size limit shortens the write without an error of
-    // the device's own; the file is then dropped, never committed.
-    if (file.write(bytes) != bytes.size()) {
-        const int cause = errno;
-        file.cancelWriting();
-        return fail(cause, file.errorString());
+bool SaveOptionFile(const QString &path, const QList<OptionValue> &values, FileFault *fault)
+{
+    // The other sections of an existing file are kept, so it must be read
+    // whole first; a file that is there but unreadable is left alone.
+    FileFault readFault;
+    const std::optional<QByteArray> old = ReadRegularFile(path, kOptionFileMaxBytes, &readFault);
+    if (!old && readFault.problem != FileProblem::Missing) {
+        if (fault)
+            *fault = readFault;
+        return false;
     }
-    errno = 0;
-    if (!file.commit())
-        return fail(errno, file.errorString());
-    return true;
+    if (old && !QFileInfo(path).isWritable()) {
+        if (fault)
+            *fault = FileFault{FileProblem::ReadOnly, path, {}, 0};
+        return false;
+    }
+    return ReplaceFileContents(path, OptionFileBytes(old.value_or(QByteArray()), values), fault);
 }
 
 // ---------------------------------------------------------------- loading
@@ -282,12 +265,16 @@ QList<LoadedOption> OptionValuesToApply(const IniText &ini)
     return loaded;
 }
 
-IniText ReadOptionFile(const QString &path)
+IniText ReadOptionFile(const QString &path, FileFault *fault)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return IniText();
-    return IniText(DecodeOptionFileBytes(file.readAll()));
+    FileFault readFault;
+    const std::optional<QByteArray> bytes = ReadRegularFile(path, kOptionFileMaxBytes, &readFault);
+    // A missing file is no fault: every key takes its default.
+    if (readFault.problem == FileProblem::Missing)
+        readFault = FileFault{};
+    if (fault)
+        *fault = readFault;
+    return bytes ? IniText(DecodeOptionFileBytes(*bytes)) : IniText();
 }
 
 QString InvalidNumberMessage(const QString &value, bool french)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/lang/messages.h"
+#include "core/platform/file_fault.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_controls.h"
 
@@ -43,9 +44,13 @@ private:
     QStringList m_lines;
 };
 
-// The text of an option file's bytes: UTF-8, or Windows-1252 when the bytes
-// are not valid UTF-8 (files made on Windows).
+// The text of an option file's bytes: UTF-16 (little or big end first) when
+// they start with its byte-order mark, else UTF-8, or Windows-1252 when the
+// bytes are not valid UTF-8 (files made on Windows).
 QString DecodeOptionFileBytes(const QByteArray &bytes);
+
+// Option files are small; anything larger is not one.
+inline constexpr qint64 kOptionFileMaxBytes = 1024 * 1024;
 
 // ---------------------------------------------------------------- keys
 
@@ -130,11 +135,16 @@ struct OptionValue
 QList<OptionValue> OptionValuesToSave(const Settings &settings, const QString &padColorHex,
                                       bool french);
 
+// The bytes of an option file whose section "Vexo" holds `values`, made
+// from the bytes of the file saved over (empty for a new file): every other
+// section and key stays. UTF-8 with CR LF line ends.
+QByteArray OptionFileBytes(const QByteArray &existing, const QList<OptionValue> &values);
+
 // Writes the values into the section "Vexo" of the file, keeping everything
-// else it holds, through a temporary file renamed over it (a link's target is
-// written). False, with a message naming the file, when it cannot be written;
-// the file is then as it was.
-bool SaveOptionFile(const QString &path, const QList<OptionValue> &values, UserText *error);
+// else it holds, through a temporary file synced and renamed over it (a
+// link's target is written). False, with the fault, when it cannot be read
+// first or written; the file is then as it was.
+bool SaveOptionFile(const QString &path, const QList<OptionValue> &values, FileFault *fault);
 
 // ---------------------------------------------------------------- loading
 
@@ -149,9 +159,11 @@ struct LoadedOption
 // Every key of the table, in order, with its value in `ini` or its default.
 QList<LoadedOption> OptionValuesToApply(const IniText &ini);
 
-// The option file's content; a file that cannot be read holds nothing, so
-// every key takes its default.
-IniText ReadOptionFile(const QString &path);
+// The option file's content; a missing file holds nothing, so every key
+// takes its default. Anything but a regular file of at most
+// kOptionFileMaxBytes, or a file that cannot be read, also gives nothing and
+// sets `fault`, so that the caller can say so and apply nothing.
+IniText ReadOptionFile(const QString &path, FileFault *fault = nullptr);
 
 // What a loader says about a colour that is no valid number.
 QString InvalidNumberMessage(const QString &value, bool french);

@@ -2,6 +2,7 @@
 
 #include "core/encoding/encoding_job.h"
 #include "core/encoding/option_string.h"
+#include "core/lang/file_messages.h"
 #include "core/lang/language_switch.h"
 #include "core/lang/qt_catalogue.h"
 #include "core/platform/app_title.h"
@@ -550,10 +551,10 @@ void TForm1::ImageSaveClick()
     if (!name)
         return;
     m_lastOptionSave = *name;
-    UserText error;
+    FileFault fault;
     if (!SaveOptionFile(*name, OptionValuesToSave(settings(), m_shared.PadColorHex, French),
-                        &error))
-        ShowPlainMessage(this, error.text(French));
+                        &fault))
+        ShowPlainMessage(this, FileFaultMessage(fault, French));
 }
 
 void TForm1::ImageOpenClick()
@@ -567,9 +568,16 @@ void TForm1::ImageOpenClick()
     if (!name)
         return;
     m_lastOptionOpen = *name;
+    // What is no option file changes nothing.
+    FileFault fault;
+    const IniText ini = ReadOptionFile(*name, &fault);
+    if (fault.problem != FileProblem::None) {
+        ShowPlainMessage(this, FileFaultMessage(fault, French));
+        return;
+    }
     // Each key takes effect as it is read, so the switch rules run in the
     // file's order and a bad colour leaves the keys before it applied.
-    for (const LoadedOption &option : OptionValuesToApply(ReadOptionFile(*name))) {
+    for (const LoadedOption &option : OptionValuesToApply(ini)) {
         const OptionKey &key = *option.key;
         const QString control = QString::fromLatin1(key.name);
         switch (key.kind) {

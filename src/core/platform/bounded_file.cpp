@@ -1,0 +1,80 @@
+#include "core/platform/bounded_file.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::optional<QByteArray> fail(FileFault *fault, const QString &path, FileProblem problem,
+                               int error = 0, qint64 limit = 0)
+{
+    if (fault) {
+        fault->problem = problem;
+        fault->path = path;
+        fault->reason = error ? QString::fromLocal8Bit(std::strerror(error)) : QString();
+        fault->limit = limit;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes, FileFault *fault)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // Looked at before opening: opening some devices already does something.
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0) {
+        const int error = errno;
+        const bool missing = error == ENOENT || error == ENOTDIR;
+        return fail(fault, path, missing ? FileProblem::Missing : FileProblem::Unreadable, error);
+    }
+    if (!S_ISREG(st.st_mode))
+        return fail(fault, path, FileProblem::NotRegular);
+    if (st.st_size > maxBytes)
+        return fail(fault, path, FileProblem::TooLarge, 0, maxBytes);
+
+    // Non-blocking, so that a FIFO put in the file's place since cannot hold us.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(fault, path, FileProblem::Unreadable, errno);
+    QByteArray bytes;
+    std::optional<QByteArray> result;
+    if (::fstat(fd, &st) != 0) {
+        result = fail(fault, path, FileProblem::Unreadable, errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        result = fail(fault, path, FileProblem::NotRegular);
+    } else {
+        // One byte past the limit tells a file that grew since it was looked at.
+        bytes.resize(qsizetype(std::min<qint64>(st.st_size, maxBytes) + 1));
+        qsizetype got = 0;
+        for (;;) {
+            const ssize_t n = ::read(fd, bytes.data() + got, std::size_t(bytes.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                result = fail(fault, path, FileProblem::Unreadable, errno);
+                break;
+            }
+            got += n;
+            if (n == 0 || got > maxBytes) {
+                if (got > maxBytes)
+                    result = fail(fault, path, FileProblem::TooLarge, 0, maxBytes);
+                else
+                    result = bytes.left(got);
+                break;
+            }
+            if (got == bytes.size())
+                bytes.resize(std::min<qsizetype>(bytes.size() * 2, qsizetype(maxBytes) + 1));
+        }
+    }
+    ::close(fd);
+    if (result && fault)
+        *fault = FileFault{};
+    return result;
+}

@@ -1,0 +1,12 @@
+// Reading a small file of the user's without trusting what the name leads
+// to: a FIFO would block for ever, a device or a huge file would fill memory.
+#pragma once
+
+#include "core/platform/file_fault.h"
+
+#include <QByteArray>
+#include <optional>
+
+// The whole content of the regular file at `path` (a link to one is
+// followed), at most `maxBytes` long. Nothing, with the fault, otherwise.
+std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes, FileFault *fault);

@@ -1,0 +1,10 @@
+// Shutdown, logout, kill and Ctrl+C close the main window as the user would.
+#pragma once
+
+class QWidget;
+
+// From now on SIGTERM, SIGHUP and SIGINT close `window` (its close handler
+// stops the job and removes the temporary folder) and end the message loop,
+// so that nothing of the program's is left running or lying about. The
+// signals get their default action back when the window is destroyed.
+void CloseOnQuitSignals(QWidget *window);
