@@ -72,10 +72,10 @@ void TempFoldersTest::privateFolderCarriesOwnerAndAvoidsWorkingFolder()
     QVERIFY(QDir::setCurrent(work.path()));
     qputenv("TMPDIR", "/nonexistent/vexo-tmp");
     TempDir temp;
-    QString error;
+    UserText error;
     const QString path = temp.path(&error);
     QDir::setCurrent(before);
-    QVERIFY2(!path.isEmpty(), qPrintable(error));
+    QVERIFY2(!path.isEmpty(), qPrintable(error.text(false)));
     QVERIFY2(path.startsWith(QStringLiteral("/tmp/") + TempFolderPrefix(::getpid())),
              qPrintable(path));
     QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
