@@ -320,7 +320,8 @@ void OptionFileFormatTest::failedWriteNamesFileAndKeepsOldOne()
     QVERIFY(!saved);
     const QString error = FileFaultMessage(fault, false);
     QVERIFY2(error.contains(path), qPrintable(error));
-    QVERIFY2(FileFaultMessage(fault, true).contains(path), qPrintable(FileFaultMessage(fault, true)));
+    QVERIFY2(FileFaultMessage(fault, true).contains(path),
+             qPrintable(FileFaultMessage(fault, true)));
     QCOMPARE(readAll(dir.filePath(QStringLiteral("old.ini"))), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("old.ini")});

@@ -43,6 +43,8 @@ enum class MessageId
     // The pad colour chooser.
     PadColourTitle,
     PadColourNone,
+    // The save dialog's question about the name that will really be written.
+    ReplaceExistingFile,
     // Reasons the system gives for a failed file operation.
     ReasonNoSuchFile,
     ReasonPermissionDenied,
@@ -116,6 +118,8 @@ inline constexpr std::array<MessagePair, std::size_t(MessageId::Count)> kMessage
     {MessageId::ConsoleCouldNotStart, "Impossible de lancer %1 : %2\n", "Could not start %1: %2\n"},
     {MessageId::PadColourTitle, "Couleur des bandes", "Pad colour"},
     {MessageId::PadColourNone, "Aucune", "None"},
+    {MessageId::ReplaceExistingFile, "%1 existe déjà.\nVoulez-vous le remplacer ?",
+     "%1 already exists.\nDo you want to replace it?"},
     {MessageId::ReasonNoSuchFile, "Aucun fichier ou dossier de ce nom",
      "No such file or directory"},
     {MessageId::ReasonPermissionDenied, "Permission refusée", "Permission denied"},

@@ -52,7 +52,8 @@ void TForm1::Label4Click()
     }
     m_resultFile = result.outputFile;
     ImagePlay->show();
-    LabelFinal->setText(ShownLineBreaks(ResultLineText(result.outputFile, result.outputSize, French)));
+    LabelFinal->setText(
+        ShownLineBreaks(ResultLineText(result.outputFile, result.outputSize, French)));
     LabelFinal->adjustSize();
     showJobMessage(false, JobFinishedMessage(French));
     ForPlayer1->setEnabled(true);

@@ -18,9 +18,9 @@ namespace {
 class FinalNameDialog final : public QFileDialog
 {
 public:
-    FinalNameDialog(QWidget *parent, const FileRequest &request)
+    FinalNameDialog(QWidget *parent, const FileRequest &request, bool french)
         : QFileDialog(parent, QString(), request.startFolder, request.filter),
-          m_finalName(request.finalName)
+          m_finalName(request.finalName), m_french(french)
     {}
 
     void accept() override
@@ -32,7 +32,7 @@ public:
             if (real.exists() &&
                 QMessageBox::warning(
                     this, windowTitle(),
-                    tr("%1 already exists.\nDo you want to replace it?").arg(real.fileName()),
+                    MessageText(MessageId::ReplaceExistingFile, m_french, {real.fileName()}),
                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
                 return;
         }
@@ -41,12 +41,13 @@ public:
 
 private:
     std::function<QString(const QString &)> m_finalName;
+    bool m_french;
 };
 
 std::optional<QString> runFileDialog(QWidget *parent, const FileRequest &request,
-                                     QFileDialog::AcceptMode mode)
+                                     QFileDialog::AcceptMode mode, bool french)
 {
-    FinalNameDialog dialog(parent, request);
+    FinalNameDialog dialog(parent, request, french);
     dialog.setAcceptMode(mode);
     if (request.finalName && mode == QFileDialog::AcceptSave) {
         // The question above replaces the dialog's own, which a desktop's
@@ -72,12 +73,12 @@ std::optional<QString> runFileDialog(QWidget *parent, const FileRequest &request
 
 std::optional<QString> QtDialogChooser::openFile(QWidget *parent, const FileRequest &request)
 {
-    return runFileDialog(parent, request, QFileDialog::AcceptOpen);
+    return runFileDialog(parent, request, QFileDialog::AcceptOpen, french());
 }
 
 std::optional<QString> QtDialogChooser::saveFile(QWidget *parent, const FileRequest &request)
 {
-    return runFileDialog(parent, request, QFileDialog::AcceptSave);
+    return runFileDialog(parent, request, QFileDialog::AcceptSave, french());
 }
 
 std::optional<QString> QtDialogChooser::chooseFolder(QWidget *parent, const QString &prompt)
