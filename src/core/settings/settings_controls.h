@@ -78,14 +78,20 @@ constexpr const SettingsControl *FindSettingsControl(std::string_view name)
 }
 
 // True when `name` is a settings control mirroring the text field `field`.
+// (Each walks the table itself: GCC's UBSan build takes a null test of a
+// pointer into the table for no constant expression.)
 constexpr bool IsTextControl(std::string_view name, QString Settings::*field)
 {
-    const SettingsControl *c = FindSettingsControl(name);
-    return c && c->text == field;
+    for (const SettingsControl &c : kSettingsControls)
+        if (name == c.name)
+            return c.text == field;
+    return false;
 }
 
 constexpr bool IsFlagControl(std::string_view name, bool Settings::*field)
 {
-    const SettingsControl *c = FindSettingsControl(name);
-    return c && c->flag == field;
+    for (const SettingsControl &c : kSettingsControls)
+        if (name == c.name)
+            return c.flag == field;
+    return false;
 }
