@@ -655,7 +655,7 @@ async function unicodeNameScenario({ folder, player, video, title, pageBytes, re
         written.includes(pageBytes) && !/charset|<meta|<\?xml|\ufeff|\xef\xbb\xbf/i.test(written));
 
     const p = await openPlayer(url, boxW, boxH, folder);
-    let firstGlyphs = null;
+    let firstGlyphs = null, misread = '';
     try {
         const charset = await p.page.evaluate(() => document.characterSet);
         const vars = (await p.page.evaluate(() => window.vexoFlashVars)).join('\n');
@@ -671,7 +671,13 @@ async function unicodeNameScenario({ folder, player, video, title, pageBytes, re
                 .map(r => `${r.path} ${r.status}`).join(', ')}`);
         check(`${folder}: the first frame shows under the play symbol`, ready !== null);
         if (!ready) return;
-        if (player === 2) firstGlyphs = titleGlyphs(ready.file);
+        if (player === 2) {
+            firstGlyphs = titleGlyphs(ready.file);
+            // The title's UTF-8 bytes as this browser reads them in
+            // Windows-1252 (Node's decoder of that name is Latin-1).
+            misread = await p.page.evaluate(bytes => new TextDecoder('windows-1252').decode(new Uint8Array(bytes)),
+                [...Buffer.from(title, 'utf8')]);
+        }
         await p.click(l.center.x, l.center.y);
         await p.page.waitForTimeout(1500);
         const a = await p.shot();
@@ -696,7 +702,6 @@ async function unicodeNameScenario({ folder, player, video, title, pageBytes, re
         return `/${folder}/${name}`;
     };
     const glyphs = firstGlyphs.filter(Boolean).length;
-    const misread = new TextDecoder('windows-1252').decode(Buffer.from(title, 'utf8'));
     const fromMisread = glyphDifference(firstGlyphs,
         await titleGlyphsOf(withTitle('misread.htm', references(misread)), `${folder}-misread`));
     if (titleControl) {
