@@ -624,15 +624,16 @@ async function titleGlyphsOf(url, label) {
     const p = await openPlayer(url, 320, 240, label);
     try {
         const s = await waitFor(p, 'first frame', s => showsPicture(s.rgb, 320, l) && showsPlaySymbol(s.rgb, 320, l));
-        if (!s) throw new Error(`${label}: the player does not start`);
-        return titleGlyphs(s.file);
+        return s ? titleGlyphs(s.file) : null;
     } finally {
         await p.close();
     }
 }
 
-// Share of the glyph pixels of either title that the other lacks.
+// Share of the glyph pixels of either title that the other lacks; NaN,
+// which fails every comparison, when a player did not start.
 function glyphDifference(a, b) {
+    if (!b) return NaN;
     let either = 0, one = 0;
     for (let i = 0; i < a.length; ++i) {
         if (a[i] || b[i]) either++;
