@@ -2,7 +2,9 @@
 // Chromium through the self-hosted WebAssembly Flash runtime, everything
 // served from localhost, and checks from screenshot pixels and clicks what a
 // viewer sees: the play symbol before play, play and pause, the seek bar,
-// the time, hidden controls, a missing file and the end of the video.
+// the time, hidden controls, a missing file and the end of the video; and
+// pages for accented, Japanese and Greek video names and titles, played as
+// the program writes them (Windows-1252 and character references).
 //
 // node playback_test.mjs <players dir> <make_test_page> <tagstamp> <work dir>
 // Needs Node.js 18 or newer, /usr/bin/ffmpeg and /usr/bin/chromium; npm ci
@@ -69,7 +71,10 @@ function exportPage(folder, player, size, { video = 'clip.flv', title, withVideo
     const args = [String(player), size, path.join(dir, video)];
     if (title !== undefined) args.push(title);
     execFileSync(makeTestPage, args);
-    return `/${folder}/${path.basename(video, '.flv')}.htm`;
+    // The page's name is the program's to choose.
+    const pages = fs.readdirSync(dir).filter(f => f.endsWith('.htm'));
+    if (pages.length !== 1) throw new Error(`${folder}: the export wrote ${pages.length} pages`);
+    return `/${folder}/${pages[0]}`;
 }
 
 // Where each player puts things, as its script lays them out: the video
@@ -105,12 +110,21 @@ const types = {
     // No character set: the browser reads the page as an undeclared one.
     '.htm': 'text/html',
 };
+// Every request's path as the browser sent it, and the answer's status.
+const requests = [];
 const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+    const sent = new URL(req.url, 'http://localhost').pathname;
+    res.on('finish', () => requests.push({ path: sent, status: res.statusCode }));
+    let name = '';
+    try {
+        name = decodeURIComponent(sent);
+    } catch {
+        // Not a UTF-8 name: nothing here answers to it.
+    }
     let file = null;
     if (name.startsWith('/runtime/'))
         file = path.join(runtimeDir, path.basename(name));
-    else if (/^\/[\w-]+\/[\w.-]+$/.test(name))
+    else if (/^\/[\w-]+\/[^\/.\0][^\/\0]*$/.test(name))
         file = path.join(site, name.slice(1));
     if (!file || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
         res.writeHead(404);
@@ -218,7 +232,9 @@ const context = await chromium.launchPersistentContext(userDataDir, {
     viewport: { width: 480, height: 360 },
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
         '--disable-background-networking', '--disable-component-update', '--disable-sync',
-        '--autoplay-policy=no-user-gesture-required'],
+        '--autoplay-policy=no-user-gesture-required',
+        // The language decides how a page without a declaration is read.
+        '--lang=en-US'],
 });
 // Nothing may leave the machine; the page only needs the local server.
 await context.route(url => !url.href.startsWith(origin), route => route.abort());
@@ -233,6 +249,10 @@ await context.addInitScript(() => {
         preferredRenderer: 'webgl',
     } };
     document.addEventListener('DOMContentLoaded', () => {
+        // The players' variables as the browser decoded them, before the
+        // runtime takes the elements over.
+        window.vexoFlashVars = [...document.querySelectorAll('param[name="FlashVars"], embed[flashvars]')]
+            .map(e => e.getAttribute(e.tagName === 'PARAM' ? 'value' : 'flashvars'));
         const s = document.createElement('script');
         s.src = '/runtime/ruffle.js';
         document.head.appendChild(s);
@@ -565,6 +585,140 @@ async function smallScenario(player, url, boxW, boxH) {
     }
 }
 
+// The pages' names and titles: accented ones the code page holds, and
+// Japanese and Greek ones it lacks. pageBytes is the page's text as written
+// (one character a byte), request the video's path as the browser asks.
+const unicodeCases = [
+    { folder: 'accent-p1', player: 1, video: 'vidéo été.flv', title: 'été à Nîmes',
+        pageBytes: 'file=vid\xe9o \xe9t\xe9.flv&&searchbar=false"/> \r\n',
+        request: 'vid%C3%A9o%20%C3%A9t%C3%A9.flv' },
+    { folder: 'accent-p2', player: 2, video: 'vidéo été.flv', title: 'été à Nîmes',
+        pageBytes: 'value="flv=vid\xe9o \xe9t\xe9.flv&&amp;title=\xe9t\xe9 \xe0 N\xeemes&&amp;margin=2\r\n',
+        request: 'vid%C3%A9o%20%C3%A9t%C3%A9.flv', titleControl: true },
+    { folder: 'kana-p1', player: 1, video: 'ビデオ.flv', title: 'Καλημέρα',
+        pageBytes: 'file=&#12499;&#12487;&#12458;.flv&&searchbar=false"/> \r\n',
+        request: '%E3%83%93%E3%83%87%E3%82%AA.flv' },
+    { folder: 'kana-p2', player: 2, video: 'ビデオ.flv', title: 'Καλημέρα',
+        pageBytes: 'value="flv=&#12499;&#12487;&#12458;.flv&&amp;title=' +
+            '&#922;&#945;&#955;&#951;&#956;&#941;&#961;&#945;&&amp;margin=2\r\n',
+        request: '%E3%83%93%E3%83%87%E3%82%AA.flv' },
+];
+
+// Text as numeric character references only, which every page encoding
+// reads alike.
+const references = text => [...text].map(c => `&#${c.codePointAt(0)};`).join('');
+
+// The title's glyphs in player 2's title strip over the first frame: its
+// white pixels (the darkened picture under them is never white, and the
+// still frame differs from one load to the next).
+function titleGlyphs(shotFile) {
+    const l = layoutOf(2, 320, 240);
+    const rgb = pixelsOf(shotFile, { crop: { x: l.area.x, y: l.area.y, w: l.area.w, h: 20 } });
+    const white = [];
+    for (let i = 0; i < rgb.length; i += 3) white.push(isWhite(rgb[i], rgb[i + 1], rgb[i + 2]));
+    return white;
+}
+
+async function titleGlyphsOf(url, label) {
+    const l = layoutOf(2, 320, 240);
+    const p = await openPlayer(url, 320, 240, label);
+    try {
+        const s = await waitFor(p, 'first frame', s => showsPicture(s.rgb, 320, l) && showsPlaySymbol(s.rgb, 320, l));
+        return s ? titleGlyphs(s.file) : null;
+    } finally {
+        await p.close();
+    }
+}
+
+// Share of the glyph pixels of either title that the other lacks; NaN,
+// which fails every comparison, when a player did not start.
+function glyphDifference(a, b) {
+    if (!b) return NaN;
+    let either = 0, one = 0;
+    for (let i = 0; i < a.length; ++i) {
+        if (a[i] || b[i]) either++;
+        if (a[i] !== b[i]) one++;
+    }
+    return either ? one / either : 0;
+}
+
+// A video and a title beyond ASCII: the exported page as the program writes
+// it (Windows-1252 bytes and character references, no declaration), read as
+// a browser reads such a page, finds the video under its Unicode name and
+// shows the title as typed.
+async function unicodeNameScenario({ folder, player, video, title, pageBytes, request, titleControl }) {
+    const boxW = 320, boxH = player === 1 ? 260 : 240;
+    const l = layoutOf(player, boxW, boxH);
+    const url = exportPage(folder, player, '320x240', { video, title });
+    const pageFile = path.join(site, url.slice(1));
+    const written = fs.readFileSync(pageFile).toString('latin1');
+    check(`${folder}: the page holds the names as written for Windows-1252, with no declaration`,
+        written.includes(pageBytes) && !/charset|<meta|<\?xml|\ufeff|\xef\xbb\xbf/i.test(written));
+
+    const p = await openPlayer(url, boxW, boxH, folder);
+    let firstGlyphs = null, misread = '';
+    try {
+        const charset = await p.page.evaluate(() => document.characterSet);
+        const vars = (await p.page.evaluate(() => window.vexoFlashVars)).join('\n');
+        const named = player === 1 ? `file=${video}&&` : `flv=${video}&&title=${title}&&`;
+        check(`${folder}: the browser reads the page as windows-1252 and gets the names back`,
+            charset === 'windows-1252' && vars.includes(named), `read as ${charset}`);
+        const ready = await waitFor(p, 'first frame',
+            s => showsPicture(s.rgb, boxW, l) && showsPlaySymbol(s.rgb, boxW, l));
+        const asked = requests.filter(r => r.path === `/${folder}/${request}`);
+        check(`${folder}: the player asks for /${request} and gets it`,
+            asked.length > 0 && asked.every(r => r.status === 200),
+            `video requests: ${requests.filter(r => r.path.startsWith(`/${folder}/`) && r.path.endsWith('.flv'))
+                .map(r => `${r.path} ${r.status}`).join(', ')}`);
+        check(`${folder}: the first frame shows under the play symbol`, ready !== null);
+        if (!ready) return;
+        if (player === 2) {
+            firstGlyphs = titleGlyphs(ready.file);
+            // The title's UTF-8 bytes as this browser reads them in
+            // Windows-1252 (Node's decoder of that name is Latin-1).
+            misread = await p.page.evaluate(bytes => new TextDecoder('windows-1252').decode(new Uint8Array(bytes)),
+                [...Buffer.from(title, 'utf8')]);
+        }
+        await p.click(l.center.x, l.center.y);
+        await p.page.waitForTimeout(1500);
+        const a = await p.shot();
+        await p.page.waitForTimeout(1000);
+        const b = await p.shot();
+        const moving = changed(a.rgb, b.rgb, boxW, l.video);
+        check(`${folder}: a click on the picture starts playback and the picture moves`,
+            moving > 0.01 && !showsPlaySymbol(b.rgb, boxW, l), `moved ${moving.toFixed(3)}`);
+    } finally {
+        await p.close();
+    }
+    if (!firstGlyphs) return;
+
+    // The title as drawn, against pages that differ only in how the title
+    // is written: in references only (the same text whatever the page's
+    // encoding), and as the UTF-8 bytes of it read as Windows-1252.
+    const writtenTitle = pageBytes.match(/title=(.*?)&&amp;/)[1];
+    const withTitle = (name, text) => {
+        const changedPage = written.replace(`title=${writtenTitle}&&`, `title=${text}&&`);
+        if (changedPage === written) throw new Error(`${folder}: the page lacks the title`);
+        fs.writeFileSync(path.join(site, folder, name), changedPage, 'latin1');
+        return `/${folder}/${name}`;
+    };
+    const glyphs = firstGlyphs.filter(Boolean).length;
+    const fromMisread = glyphDifference(firstGlyphs,
+        await titleGlyphsOf(withTitle('misread.htm', references(misread)), `${folder}-misread`));
+    if (titleControl) {
+        const fromControl = glyphDifference(firstGlyphs,
+            await titleGlyphsOf(withTitle('control.htm', references(title)), `${folder}-control`));
+        check(`${folder}: player 2 shows the title "${title}" as typed`,
+            glyphs >= 20 && fromControl < 0.1 && fromMisread > 0.5,
+            `${glyphs} glyph pixels; ${fromControl.toFixed(2)} of them differ from the title in references, ` +
+            `${fromMisread.toFixed(2)} from "${misread}"`);
+    } else {
+        check(`${folder}: player 2 shows the title "${title}", not a misreading of it`,
+            glyphs >= 20 && fromMisread > 0.5,
+            `${glyphs} glyph pixels; ${fromMisread.toFixed(2)} of them differ from "${misread}"`);
+    }
+}
+
 try {
     await playerScenario(1, exportPage('p1', 1, '320x240'), 320, 260, 'player1');
     await playerScenario(2, exportPage('p2', 2, '320x240', { title: 'Test clip' }), 320, 240, 'player2');
@@ -575,6 +729,7 @@ try {
     await crawlScenario(exportPage('crawl-p2', 2, '320x240'));
     await smallScenario(1, exportPage('p1small', 1, '240x180'), 240, 200);
     await smallScenario(2, exportPage('p2small', 2, '240x180'), 240, 180);
+    for (const c of unicodeCases) await unicodeNameScenario(c);
 } finally {
     await context.close();
     server.close();
