@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config git
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins fonts-dejavu-core
+    # Qt's own dialogs and menus in French while the interface is French.
+    qt6-translations-l10n
     libopenmpt-dev libsdl2-dev
     ffmpeg flvmeta libgtest-dev util-linux bc
     clang clang-format libclang-rt-dev
