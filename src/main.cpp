@@ -3,7 +3,7 @@
 // windows in their order, and the message loop until the main window closes.
 #include "core/batch/batch_command.h"
 #include "core/batch/console_launch.h"
-#include "core/platform/app_title.h"
+#include "core/lang/app_title.h"
 #include "core/platform/temp_folders.h"
 #include "core/platform/user_language.h"
 #include "ui/about/about_box.h"

@@ -2,7 +2,7 @@
 // buttons with their dialogs answered by the test, the file saved at
 // start-up, a save-and-load round trip, and what loading a file sets off
 // (the switch rules, the language, the pad colour and its failure).
-#include "core/platform/app_title.h"
+#include "core/lang/app_title.h"
 #include "core/settings/settings.h"
 #include "start_up_file.h"
 #include "support/window_test_support.h"

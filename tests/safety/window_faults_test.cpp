@@ -1,7 +1,7 @@
 // Faults of the main window met the way a user meets them, offscreen: an
 // option file that is a FIFO or in UTF-16, a save on a full disk, help
 // documents with a TMPDIR that does not exist, and an injector that fails.
-#include "core/platform/app_title.h"
+#include "core/lang/app_title.h"
 #include "support/window_test_support.h"
 #include "ui/main_window/main_window.h"
 #include "ui/widgets/click_label.h"

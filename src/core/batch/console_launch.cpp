@@ -5,8 +5,8 @@
 #include "core/batch/batch_runner.h"
 #include "core/batch/stop_signals.h"
 #include "core/encoding/job_rules.h"
+#include "core/lang/app_title.h"
 #include "core/lang/batch_texts.h"
-#include "core/platform/app_title.h"
 #include "core/platform/temp_dir.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 // English column is what the windows are built with. Texts are UTF-8.
 #pragma once
 
-#include "core/platform/app_title.h"
+#include "core/lang/app_title.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 // written, in French and in English.
 #pragma once
 
-#include "core/platform/file_fault.h"
+#include "core/lang/file_fault.h"
 
 #include <QString>
 

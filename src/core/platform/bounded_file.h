@@ -2,7 +2,7 @@
 // to: a FIFO would block for ever, a device or a huge file would fill memory.
 #pragma once
 
-#include "core/platform/file_fault.h"
+#include "core/lang/file_fault.h"
 
 #include <QByteArray>
 #include <optional>

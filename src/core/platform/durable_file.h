@@ -3,7 +3,7 @@
 // synced to the disk, and only then is it renamed over the old one.
 #pragma once
 
-#include "core/platform/file_fault.h"
+#include "core/lang/file_fault.h"
 
 #include <QByteArray>
 

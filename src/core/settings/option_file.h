@@ -4,8 +4,8 @@
 // what loading returns into its controls.
 #pragma once
 
+#include "core/lang/file_fault.h"
 #include "core/lang/messages.h"
-#include "core/platform/file_fault.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_controls.h"
 

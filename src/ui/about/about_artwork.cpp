@@ -1,6 +1,6 @@
 #include "ui/about/about_artwork.h"
 
-#include "core/platform/app_title.h"
+#include "core/lang/app_title.h"
 #include "ui/widgets/fonts.h"
 
 #include <QFont>

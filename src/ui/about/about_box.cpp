@@ -1,6 +1,6 @@
 #include "ui/about/about_box.h"
 
-#include "core/platform/app_title.h"
+#include "core/lang/app_title.h"
 #include "core/platform/embedded_items.h"
 #include "ui/about/about_artwork.h"
 

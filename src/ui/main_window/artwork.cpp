@@ -2,7 +2,7 @@
 // files, no randomness, so every build shows the same artwork.
 #include "ui/main_window/artwork.h"
 
-#include "core/platform/app_title.h"
+#include "core/lang/app_title.h"
 #include "ui/widgets/fonts.h"
 
 #include <QFont>

@@ -2,10 +2,10 @@
 
 #include "core/encoding/encoding_job.h"
 #include "core/encoding/option_string.h"
+#include "core/lang/app_title.h"
 #include "core/lang/file_messages.h"
 #include "core/lang/language_switch.h"
 #include "core/lang/qt_catalogue.h"
-#include "core/platform/app_title.h"
 #include "core/platform/file_names.h"
 #include "core/platform/user_language.h"
 #include "core/settings/option_file.h"

@@ -1,6 +1,6 @@
 // The main window's controls: where each stands, how it looks, and the focus order.
 #include "core/about/help_links.h"
-#include "core/platform/app_title.h"
+#include "core/lang/app_title.h"
 #include "core/settings/settings_controls.h"
 #include "ui/main_window/artwork.h"
 #include "ui/main_window/main_window.h"

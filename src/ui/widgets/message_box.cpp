@@ -1,7 +1,7 @@
 #include "ui/widgets/message_box.h"
 
+#include "core/lang/app_title.h"
 #include "core/lang/line_breaks.h"
-#include "core/platform/app_title.h"
 
 #include <QMessageBox>
 
