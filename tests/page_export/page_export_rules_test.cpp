@@ -1,5 +1,6 @@
 // The names, page text, messages and page writer of player and page export,
 // without widgets.
+#include "core/lang/windows_1252.h"
 #include "core/web/page_encoding.h"
 #include "core/web/player_export.h"
 

@@ -1,5 +1,6 @@
 #include "core/settings/option_file.h"
 
+#include "core/lang/windows_1252.h"
 #include "core/platform/bounded_file.h"
 #include "core/platform/durable_file.h"
 #include "core/settings/panel_rules.h"
@@ -28,25 +29,6 @@ std::optional<QString> sectionOfLine(const QString &line)
         return std::nullopt;
     const qsizetype close = t.indexOf(QLatin1Char(']'));
     return (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
-}
-
-// Bytes 0x80 to 0x9F of Windows-1252; the five it leaves undefined map to
-// the control characters of the same number, as Windows itself maps them.
-constexpr std::array<char16_t, 32> kWindows1252High{
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-QString fromWindows1252(const QByteArray &bytes)
-{
-    QString text;
-    text.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        text.append(b >= 0x80 && b < 0xA0 ? QChar(kWindows1252High[b - 0x80]) : QChar(b));
-    }
-    return text;
 }
 
 } // namespace
@@ -141,7 +123,7 @@ QString DecodeOptionFileBytes(const QByteArray &bytes)
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         text = utf8(bytes);
         if (utf8.hasError())
-            return fromWindows1252(bytes);
+            return FromWindows1252(bytes);
     }
     // A mark written twice is still no part of the first line; kept, it would
     // hide the section header there until the file is saved again.

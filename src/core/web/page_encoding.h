@@ -6,10 +6,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <optional>
-
-// The Windows-1252 byte of a Unicode code point, if the code page has one.
-std::optional<char> Windows1252Byte(char32_t codePoint);
 
 // text as the page's bytes: Windows-1252, "&#N;" for the rest (N decimal).
 QByteArray EncodePageText(const QString &text);

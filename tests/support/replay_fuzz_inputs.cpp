@@ -1,5 +1,5 @@
-// Feeds every file given on the command line (or found in the folders given) to the fuzz
-// entry point, so that the corpus and the inputs the fuzzer once broke on are checked in every
+// Feeds every file in the folders given (or the files given) to the fuzz entry point it is
+// linked with, so that a fuzzer's corpus and the inputs it once broke on are checked in every
 // build. Replaying nothing is a failure: a moved or emptied folder must not pass unseen.
 #include <cstdint>
 #include <cstdio>
