@@ -99,9 +99,15 @@ Run BatchCliTest::vexo(const QStringList &args, const QString &language)
     process.setProcessEnvironment(environmentFor(m_home, language));
     process.start(VEXO_PROGRAM, args);
     process.waitForFinished(300000);
+    // Where the asked locale is not generated (a minimal system), Qt 6.8 says
+    // so on standard error before the program runs; those lines are not ours.
+    QString err = QString::fromUtf8(process.readAllStandardError());
+    err.remove(
+        QRegularExpression(QStringLiteral("^Detected locale \"C\"[^\n]*\n"
+                                          "(Qt depends [^\n]*\n)?(If this causes [^\n]*\n)?"),
+                           QRegularExpression::MultilineOption));
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+            QString::fromUtf8(process.readAllStandardOutput()), err};
 }
 
 void BatchCliTest::initTestCase()

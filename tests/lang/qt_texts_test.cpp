@@ -201,7 +201,8 @@ void QtTextsTest::checkTexts(TForm1 *window, const Expected &expected)
         QTest::mouseClick(clientControl<QWidget>(window, "Button1"), Qt::LeftButton);
         QVERIFY(!poller.timedOut());
     }
-    QCOMPARE(fileNameHeading, expected.fileName);
+    // Newer French catalogues put a no-break space before the colon.
+    QCOMPARE(QString(fileNameHeading).replace(QChar(0x00A0), QLatin1Char(' ')), expected.fileName);
     QVERIFY2(fileButtons.contains(expected.cancel), qPrintable(fileButtons.join(QLatin1Char('|'))));
     QVERIFY2(refusal.contains(expected.notFound), qPrintable(refusal));
 

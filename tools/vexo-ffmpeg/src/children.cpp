@@ -90,12 +90,12 @@ int stopSignal()
     return g_signal;
 }
 
-ChildOutcome runChild(const ChildSpec &spec)
+ChildOutcome runChild(const ChildSpec &request)
 {
     ChildOutcome outcome;
     if (g_signal)
         return outcome; // stopped before it began
-    std::vector<std::string> words = spec.words;
+    std::vector<std::string> words = request.words;
     std::vector<char *> argv;
     for (auto &word : words)
         argv.push_back(word.data());
@@ -103,7 +103,7 @@ ChildOutcome runChild(const ChildSpec &spec)
     std::vector<std::string> environment;
     for (char **entry = environ; *entry; ++entry)
         environment.emplace_back(*entry);
-    for (const auto &extra : spec.extraEnvironment)
+    for (const auto &extra : request.extraEnvironment)
         environment.push_back(extra);
     std::vector<char *> envp;
     for (auto &entry : environment)
@@ -111,8 +111,8 @@ ChildOutcome runChild(const ChildSpec &spec)
     envp.push_back(nullptr);
 
     int out[2] = {-1, -1}, err[2] = {-1, -1};
-    if ((spec.onOutput && pipe2(out, O_CLOEXEC) != 0) ||
-        (spec.onError && pipe2(err, O_CLOEXEC) != 0)) {
+    if ((request.onOutput && pipe2(out, O_CLOEXEC) != 0) ||
+        (request.onError && pipe2(err, O_CLOEXEC) != 0)) {
         outcome.startError = errno;
         for (int fd : {out[0], out[1], err[0], err[1]})
             if (fd >= 0)
@@ -128,7 +128,7 @@ ChildOutcome runChild(const ChildSpec &spec)
                 close(fd);
         return outcome;
     }
-    const int childErr = spec.onError ? err[1] : spec.keepStandardError ? STDERR_FILENO : -1;
+    const int childErr = request.onError ? err[1] : request.keepStandardError ? STDERR_FILENO : -1;
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0)
@@ -162,8 +162,8 @@ ChildOutcome runChild(const ChildSpec &spec)
     using Clock = std::chrono::steady_clock;
     const auto started = Clock::now();
     std::optional<Clock::time_point> killAt;
-    if (spec.timeLimit)
-        killAt = started + *spec.timeLimit;
+    if (request.timeLimit)
+        killAt = started + *request.timeLimit;
     bool forwarded = false, killed = false;
     auto check = [&] {
         if (g_signal && !forwarded) {
@@ -213,7 +213,7 @@ ChildOutcome runChild(const ChildSpec &spec)
                 fds[i].fd = -1;
                 continue;
             }
-            (i == 0 ? spec.onOutput : spec.onError)(buffer, static_cast<std::size_t>(got));
+            (i == 0 ? request.onOutput : request.onError)(buffer, static_cast<std::size_t>(got));
         }
         if (fds[0].fd < 0 && fds[1].fd < 0) {
             const pid_t done = waitpid(pid, &status, WNOHANG);

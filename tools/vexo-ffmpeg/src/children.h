@@ -39,6 +39,6 @@ struct ChildOutcome
 
 // Runs the child to its end, relaying its output; a stop signal is passed on, and a child that
 // then keeps running is killed after a grace time.
-ChildOutcome runChild(const ChildSpec &spec);
+ChildOutcome runChild(const ChildSpec &request);
 
 } // namespace vexo

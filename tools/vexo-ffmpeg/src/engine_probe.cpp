@@ -91,14 +91,14 @@ std::string captured(const std::vector<std::string> &words, std::chrono::seconds
                      bool *ok = nullptr)
 {
     std::string text;
-    ChildSpec spec;
-    spec.words = words;
-    spec.timeLimit = limit;
-    spec.onOutput = [&text](const char *data, std::size_t size) {
+    ChildSpec child;
+    child.words = words;
+    child.timeLimit = limit;
+    child.onOutput = [&text](const char *data, std::size_t size) {
         if (text.size() < (1u << 20))
             text.append(data, size);
     };
-    const ChildOutcome outcome = runChild(spec);
+    const ChildOutcome outcome = runChild(child);
     if (ok)
         *ok = outcome.started && outcome.exitStatus == 0;
     return text;

@@ -243,18 +243,18 @@ int runEngine(const std::string &engine, const vexo::FrontCommand &command,
               const vexo::Translation &translation, const std::string &temporary,
               const std::vector<std::string> &extraOutputs)
 {
-    vexo::ChildSpec spec;
-    spec.words = {engine};
+    vexo::ChildSpec child;
+    child.words = {engine};
     for (auto &word : vexo::engineArguments(command, translation, temporary, extraOutputs))
-        spec.words.push_back(std::move(word));
-    spec.extraEnvironment = {std::string(kNestedMark) + "=1"};
+        child.words.push_back(std::move(word));
+    child.extraEnvironment = {std::string(kNestedMark) + "=1"};
     Relay relay;
     relay.translation = &translation;
-    spec.onError = [&relay](const char *data, std::size_t size) { relay.errorText(data, size); };
-    spec.onOutput = [&relay](const char *data, std::size_t size) {
+    child.onError = [&relay](const char *data, std::size_t size) { relay.errorText(data, size); };
+    child.onOutput = [&relay](const char *data, std::size_t size) {
         relay.progressText(data, size);
     };
-    const vexo::ChildOutcome outcome = vexo::runChild(spec);
+    const vexo::ChildOutcome outcome = vexo::runChild(child);
     if (!outcome.started && !vexo::stopSignal()) {
         say("vexo-ffmpeg: cannot start " + engine + ": " + std::strerror(outcome.startError));
         return kExitNoEngine;
