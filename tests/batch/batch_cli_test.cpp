@@ -102,10 +102,9 @@ Run BatchCliTest::vexo(const QStringList &args, const QString &language)
     // Where the asked locale is not generated (a minimal system), Qt 6.8 says
     // so on standard error before the program runs; those lines are not ours.
     QString err = QString::fromUtf8(process.readAllStandardError());
-    err.remove(
-        QRegularExpression(QStringLiteral("^Detected locale \"C\"[^\n]*\n"
-                                          "(Qt depends [^\n]*\n)?(If this causes [^\n]*\n)?"),
-                           QRegularExpression::MultilineOption));
+    err.remove(QRegularExpression(
+        QStringLiteral("^Detected locale \"C\".*?for more information\\.\n"),
+        QRegularExpression::MultilineOption | QRegularExpression::DotMatchesEverythingOption));
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()), err};
 }
