@@ -198,8 +198,13 @@ function changed(before, after, stride, area) {
 // The source's frames from `from` seconds on, small and grey, to compare
 // screenshots with.
 const SMALL = { w: 80, h: 60 };
+// Frames of the test picture itself, made anew rather than decoded from the
+// FLV: a decoder's seek into the FLV may start on a non-key frame (ffmpeg 7.1
+// does) and label broken frames with the wrong times.
 function sourceFrames(from, seconds) {
-    const raw = execFileSync(FFMPEG, ['-v', 'error', '-ss', String(from), '-t', String(seconds), '-i', clip,
+    const raw = execFileSync(FFMPEG, ['-v', 'error', '-f', 'lavfi',
+        '-i', `testsrc2=size=${SRC_W}x${SRC_H}:rate=${FPS}:duration=${LENGTH}`,
+        '-ss', String(from), '-t', String(seconds),
         '-vf', `scale=${SMALL.w}:${SMALL.h}:flags=area`, '-f', 'rawvideo', '-pix_fmt', 'gray', '-'],
         { maxBuffer: 1 << 26 });
     const size = SMALL.w * SMALL.h;
