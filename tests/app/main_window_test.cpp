@@ -362,10 +362,12 @@ void MainWindowTest::browsesForFileNames()
     QFETCH(QString, edit1);
     QFETCH(QString, edit2);
 
+    // The video type the output extension stands for.
+    m_window->model().chooseVideoType(outputExt == ".wmv" ? "wmv2" : "FLV");
+    QCOMPARE(m_window->sharedValues().OutputExt, outputExt);
     control<QLineEdit>("Edit1")->setText("/old.avi");
     control<QLineEdit>("Edit2")->setText("/old.flv");
     control<QWidget>("ImagePlay")->show();
-    m_window->sharedValues().OutputExt = outputExt;
     m_chooser->answers.push_back(answer.isEmpty() ? std::nullopt : std::optional(answer));
 
     if (auto *button = m_window->findChild<QPushButton *>(trigger)) {

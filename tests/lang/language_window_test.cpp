@@ -110,7 +110,7 @@ void LanguageWindowTest::init()
     m_window->setCompanionWindows(nullptr, m_editor);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QVERIFY(!m_window->French);
+    QVERIFY(!m_window->model().french());
 }
 
 void LanguageWindowTest::cleanup()
@@ -144,13 +144,13 @@ void LanguageWindowTest::showsEveryMainCaptionInTheChosenLanguage()
     QVERIFY2(o, qPrintable(control));
     QCOMPARE(captionOf(o), english); // as built
     choose("Francais1");
-    QVERIFY(m_window->French);
+    QVERIFY(m_window->model().french());
     QCOMPARE(captionOf(o), french);
     // A label grows with its caption where the French one is longer.
     if (auto *label = qobject_cast<const QLabel *>(o))
         QVERIFY(label->width() >= label->sizeHint().width());
     choose("English1");
-    QVERIFY(!m_window->French);
+    QVERIFY(!m_window->model().french());
     QCOMPARE(captionOf(o), english);
 }
 
@@ -158,14 +158,14 @@ void LanguageWindowTest::changesNothingForTheLanguageInForce()
 {
     const QStringList asBuilt = snapshot();
     choose("English1");
-    QVERIFY(!m_window->French);
+    QVERIFY(!m_window->model().french());
     QCOMPARE(snapshot(), asBuilt);
 
     choose("Francais1");
     const QStringList french = snapshot();
     QVERIFY(french != asBuilt);
     choose("Francais1");
-    QVERIFY(m_window->French);
+    QVERIFY(m_window->model().french());
     QCOMPARE(snapshot(), french);
 }
 
@@ -235,7 +235,7 @@ void LanguageWindowTest::switchesEditorCaptionsShownOrHidden()
 
     for (const char *item : {"Francais1", "English1"}) {
         choose(item);
-        const bool french = m_window->French;
+        const bool french = m_window->model().french();
         for (const CaptionRow &row : kCaptionTable) {
             if (row.window != CaptionWindow::Editor)
                 continue;
@@ -271,10 +271,10 @@ void LanguageWindowTest::startsInFrenchOnlyForExactlyFrancais()
     TForm1 window;
     auto *editor = new TForm3(&window);
     window.setCompanionWindows(nullptr, editor);
-    QVERIFY(!window.French);
+    QVERIFY(!window.model().french());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(window.French, french);
+    QCOMPARE(window.model().french(), french);
     const auto *input = window.centralWidget()->findChild<QWidget *>(QStringLiteral("Label1"));
     QCOMPARE(captionOf(input),
              french ? QStringLiteral("Vidéo à convertir :") : QStringLiteral("Imput video :"));

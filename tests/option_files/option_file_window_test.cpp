@@ -3,6 +3,7 @@
 // start-up, a save-and-load round trip, and what loading a file sets off
 // (the switch rules, the language, the pad colour and its failure).
 #include "core/lang/app_title.h"
+#include "core/settings/panel_rules.h"
 #include "core/settings/settings.h"
 #include "start_up_file.h"
 #include "support/window_test_support.h"
@@ -173,7 +174,7 @@ void OptionFileWindowTest::roundTripRestoresKeptValuesOnly()
     kept.AudioChannel = QStringLiteral("2 (stereo)");
     kept.EditVolume = QStringLiteral("300");
     m_window->applySettings(kept);
-    m_window->sharedValues().PadColorHex = QStringLiteral("12AB05");
+    m_window->model().choosePadColour(ColourValue(0x12, 0xAB, 0x05));
     m_window->findChild<QAction *>(QStringLiteral("Francais1"))->trigger();
     const QString path = m_dir->filePath(QStringLiteral("round trip.ini"));
     save(path);
@@ -191,8 +192,8 @@ void OptionFileWindowTest::roundTripRestoresKeptValuesOnly()
     other.CheckAudio = true;
     other.EditStartOffset = QStringLiteral("99");
     m_window->applySettings(other);
-    m_window->sharedValues().PadColorHex = QStringLiteral("FFFFFF");
-    m_window->sharedValues().OutputExt = QStringLiteral(".wmv");
+    m_window->model().choosePadColour(ColourValue(0xFF, 0xFF, 0xFF));
+    m_window->model().chooseVideoType(QStringLiteral("wmv2"));
     control<QLineEdit>("Edit1")->setText(QStringLiteral("/clips/in.avi"));
     control<QLineEdit>("Edit2")->setText(QStringLiteral("/clips/out.wmv"));
     m_window->findChild<QAction *>(QStringLiteral("English1"))->trigger();
@@ -230,7 +231,7 @@ void OptionFileWindowTest::roundTripRestoresKeptValuesOnly()
     QCOMPARE(m_window->sharedValues().PadColorHex, QStringLiteral("12AB05"));
     QCOMPARE(swatch(), QColor(0x12, 0xAB, 0x05));
     QCOMPARE(m_window->sharedValues().OutputExt, QStringLiteral(".wmv"));
-    QVERIFY(m_window->French);
+    QVERIFY(m_window->model().french());
     QCOMPARE(control<QLineEdit>("Edit1")->text(), QStringLiteral("/clips/in.avi"));
     QCOMPARE(control<QLineEdit>("Edit2")->text(), QStringLiteral("/clips/out.wmv"));
     // Audio went off with the file: its group is covered.
@@ -293,7 +294,7 @@ void OptionFileWindowTest::missingFileGivesEveryDefault()
         expected.*text = QString();
     QVERIFY(m_window->settings() == expected);
     QCOMPARE(m_window->sharedValues().PadColorHex, QStringLiteral("000000"));
-    QVERIFY(!m_window->French);
+    QVERIFY(!m_window->model().french());
 }
 
 void OptionFileWindowTest::videoSwitchFromFileRunsItsRule_data()
@@ -352,10 +353,10 @@ void OptionFileWindowTest::languageFromFileSwitchesOnlyToFrench()
     QFETCH(bool, frenchAfter);
     if (frenchBefore)
         m_window->findChild<QAction *>(QStringLiteral("Francais1"))->trigger();
-    QCOMPARE(m_window->French, frenchBefore);
+    QCOMPARE(m_window->model().french(), frenchBefore);
 
     loadLines(lines);
-    QCOMPARE(m_window->French, frenchAfter);
+    QCOMPARE(m_window->model().french(), frenchAfter);
     QCOMPARE(control<QLabel>("Label3")->text(),
              frenchAfter ? QStringLiteral("Encoder Maintenant !") : QStringLiteral("Encode Now !"));
     // The headings never drift, however often the switch is asked.
@@ -399,7 +400,7 @@ void OptionFileWindowTest::padColourFromFileOrStopsAtInvalidOne()
     QCOMPARE(control<QLineEdit>("PadTop")->text(), stops ? QString() : QStringLiteral("7"));
     QCOMPARE(control<QComboBox>("AudioBitrate")->currentText(),
              stops ? QStringLiteral("32") : QStringLiteral("96"));
-    QCOMPARE(m_window->French, !stops);
+    QCOMPARE(m_window->model().french(), !stops);
     QCOMPARE(message.seen, stops);
     if (stops) {
         QCOMPARE(message.title, AppTitle());

@@ -190,7 +190,7 @@ void PageExportWindowTest::exportsThePlayerToTheChosenFolder()
     QFETCH(QString, prompt);
     QFETCH(QString, message);
 
-    m_window->French = french;
+    m_window->model().setFrench(french);
     const QString folder = m_dir->path() + QStringLiteral("/Vid\u00e9os 'a'");
     QVERIFY(QDir().mkpath(folder));
     // An earlier copy is replaced without a question.
@@ -288,7 +288,7 @@ void PageExportWindowTest::writesThePlayerThenThePageBesideTheVideo()
     QFETCH(QStringList, code);
     QFETCH(QString, message);
 
-    m_window->French = french;
+    m_window->model().setFrench(french);
     const QString dir = m_dir->path();
     QString folderShown = dir + "/";
     if (output.isEmpty()) {

@@ -114,7 +114,7 @@ void PanelWindowTest::walksOutputExtensionWithTheSwitch()
     QFETCH(bool, french);
     QFETCH(QString, audioHeading);
     QFETCH(QString, videoHeading);
-    m_window->French = french;
+    m_window->model().setFrench(french);
     auto *edit2 = control<QLineEdit>("Edit2");
     auto *label2 = control<QLabel>("Label2");
 

@@ -77,6 +77,16 @@ constexpr const SettingsControl *FindSettingsControl(std::string_view name)
     return nullptr;
 }
 
+// The row named `name`, found when the program is compiled: a name that is
+// not in the table does not compile.
+consteval const SettingsControl &SettingsControlNamed(std::string_view name)
+{
+    for (const SettingsControl &c : kSettingsControls)
+        if (name == c.name)
+            return c;
+    throw "no settings control has that name";
+}
+
 // True when `name` is a settings control mirroring the text field `field`.
 // (Each walks the table itself: GCC's UBSan build takes a null test of a
 // pointer into the table for no constant expression.)

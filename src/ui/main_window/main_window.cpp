@@ -3,14 +3,12 @@
 #include "core/encoding/encoding_job.h"
 #include "core/encoding/option_string.h"
 #include "core/lang/app_title.h"
-#include "core/lang/file_messages.h"
 #include "core/lang/language_switch.h"
 #include "core/lang/qt_catalogue.h"
 #include "core/platform/file_names.h"
 #include "core/platform/user_language.h"
 #include "core/settings/option_file.h"
 #include "core/settings/panel_rules.h"
-#include "core/settings/presets.h"
 #include "core/settings/settings_controls.h"
 #include "ui/about/about_box.h"
 #include "ui/main_window/console_window.h"
@@ -50,6 +48,7 @@ TForm1::TForm1(QWidget *parent)
     setWindowTitle(AppTitle());
     setAcceptDrops(true);
 
+    m_model = new SettingsModel(this);
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("ClientArea"));
     m_client->setFixedSize(718, 511);
@@ -70,6 +69,10 @@ TForm1::TForm1(QWidget *parent)
     connectPanelRules();
     connectHelpLinks();
     applyTabOrder();
+    // From here on the model is what the controls show.
+    connect(m_model, &SettingsModel::controlChanged, this, &TForm1::showControl);
+    for (const SettingsControl &c : kSettingsControls)
+        showControl(c);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -95,55 +98,55 @@ TForm1::~TForm1() = default;
 
 // ---------------------------------------------------------------- mirror
 
-Settings TForm1::settings() const
+void TForm1::bindSetting(const SettingsControl &c, QWidget *w)
 {
-    Settings s;
-    for (const SettingsControl &c : kSettingsControls) {
-        QWidget *w = m_client->findChild<QWidget *>(QString::fromLatin1(c.name));
-        switch (c.kind) {
-        case SettingsControlKind::Edit:
-            s.*c.text = static_cast<QLineEdit *>(w)->text();
-            break;
-        case SettingsControlKind::List:
-            s.*c.text = static_cast<QComboBox *>(w)->currentText();
-            break;
-        case SettingsControlKind::CheckBox:
-            s.*c.flag = static_cast<QCheckBox *>(w)->isChecked();
-            break;
-        case SettingsControlKind::TrackBar:
-            s.*c.position = static_cast<QSlider *>(w)->value();
-            break;
-        }
+    switch (c.kind) {
+    case SettingsControlKind::Edit:
+        connect(static_cast<QLineEdit *>(w), &QLineEdit::textChanged, m_model,
+                [this, &c](const QString &text) { m_model->setText(c, text); });
+        break;
+    case SettingsControlKind::List:
+        connect(static_cast<QComboBox *>(w)->lineEdit(), &QLineEdit::textChanged, m_model,
+                [this, &c](const QString &text) { m_model->setText(c, text); });
+        break;
+    case SettingsControlKind::CheckBox:
+        connect(static_cast<QCheckBox *>(w), &QCheckBox::toggled, m_model,
+                [this, &c](bool ticked) { m_model->setFlag(c, ticked); });
+        break;
+    case SettingsControlKind::TrackBar:
+        connect(static_cast<QSlider *>(w), &QSlider::valueChanged, m_model,
+                [this, &c](int position) { m_model->setPosition(c, position); });
+        break;
     }
-    return s;
 }
 
-void TForm1::applySettings(const Settings &s)
+void TForm1::showControl(const SettingsControl &c)
 {
-    // The table has the bar first: moving it writes EditVolume, whose own text comes later.
-    for (const SettingsControl &c : kSettingsControls) {
-        QWidget *w = m_client->findChild<QWidget *>(QString::fromLatin1(c.name));
-        switch (c.kind) {
-        case SettingsControlKind::Edit:
-            static_cast<QLineEdit *>(w)->setText(s.*c.text);
-            break;
-        case SettingsControlKind::List:
-            SetListText(static_cast<QComboBox *>(w), s.*c.text);
-            break;
-        case SettingsControlKind::CheckBox:
-            static_cast<QCheckBox *>(w)->setChecked(s.*c.flag);
-            break;
-        case SettingsControlKind::TrackBar:
-            static_cast<QSlider *>(w)->setValue(s.*c.position);
-            break;
-        }
+    QWidget *w = m_client->findChild<QWidget *>(QString::fromLatin1(c.name));
+    const Settings &s = m_model->settings();
+    switch (c.kind) {
+    case SettingsControlKind::Edit:
+        if (auto *edit = static_cast<QLineEdit *>(w); edit->text() != s.*c.text)
+            edit->setText(s.*c.text);
+        break;
+    case SettingsControlKind::List:
+        // A copy: writing the list passes its text through the model on the way.
+        if (auto *combo = static_cast<QComboBox *>(w); combo->currentText() != s.*c.text)
+            SetListText(combo, QString(s.*c.text));
+        break;
+    case SettingsControlKind::CheckBox:
+        static_cast<QCheckBox *>(w)->setChecked(s.*c.flag);
+        break;
+    case SettingsControlKind::TrackBar:
+        static_cast<QSlider *>(w)->setValue(s.*c.position);
+        break;
     }
 }
 
 void TForm1::setDialogChooser(std::unique_ptr<DialogChooser> chooser)
 {
     m_chooser = std::move(chooser);
-    m_chooser->setFrench(French);
+    m_chooser->setFrench(french());
 }
 
 void TForm1::setCompanionWindows(TForm2 *about, TForm3 *editor)
@@ -272,12 +275,12 @@ void TForm1::Button1Click()
 void TForm1::Button2Click()
 {
     FileRequest request;
-    request.filter = SaveVideoFilter(m_shared.OutputExt);
+    request.filter = SaveVideoFilter(sharedValues().OutputExt);
     request.initialName = m_lastOutputName;
     // No default suffix: the extension of the output type is added below,
     // and the dialog's overwrite question is about that name.
-    const QString ext =
-        OutputTypeExtension(m_shared.OutputExt, CheckVideo->isChecked(), ComboBoxAT->currentText());
+    const Settings &s = settings();
+    const QString ext = OutputTypeExtension(sharedValues().OutputExt, s.CheckVideo, s.ComboBoxAT);
     request.finalName = [ext](const QString &chosen) { return SavedOutputName(chosen, ext); };
     const std::optional<QString> name = m_chooser->saveFile(this, request);
     if (name) {
@@ -289,8 +292,9 @@ void TForm1::Button2Click()
 
 void TForm1::Edit1Change()
 {
-    Edit2->setText(DeriveOutputName(Edit1->text(), m_shared.OutputExt, CheckVideo->isChecked(),
-                                    ComboBoxAT->currentText(), QDir::homePath()));
+    const Settings &s = settings();
+    Edit2->setText(DeriveOutputName(Edit1->text(), sharedValues().OutputExt, s.CheckVideo,
+                                    s.ComboBoxAT, QDir::homePath()));
 }
 
 void TForm1::Open1Click()
@@ -336,7 +340,7 @@ void TForm1::CheckBoxEditClick()
     applyExtraRows();
     // A fresh line replaces whatever the user typed; unticking keeps it.
     if (CheckBoxEdit->isChecked()) {
-        EditLine->setText(BuildOptions(settings(), m_shared.PadColorHex));
+        EditLine->setText(BuildOptions(settings(), sharedValues().PadColorHex));
         EditLine->setCursorPosition(0);
     }
 }
@@ -344,26 +348,23 @@ void TForm1::CheckBoxEditClick()
 void TForm1::ButtonShowClick()
 {
     if (CheckBoxEdit->isChecked())
-        ShowPlainMessage(this, BuildOptions(settings(), m_shared.PadColorHex));
+        ShowPlainMessage(this, BuildOptions(settings(), sharedValues().PadColorHex));
 }
 
 void TForm1::Francais1Click()
 {
-    applyLanguage(true);
+    m_model->setFrench(true);
 }
 
 void TForm1::English1Click()
 {
-    applyLanguage(false);
+    m_model->setFrench(false);
 }
 
 void TForm1::applyLanguage(bool french)
 {
     const std::vector<LanguageStep> plan =
-        LanguageSwitchPlan(french, French, CheckVideo->isChecked());
-    if (plan.empty())
-        return;
-    French = french;
+        LanguageSwitchPlan(french, !french, settings().CheckVideo);
     // Qt's own texts follow; without its French catalogue they stay English.
     UseQtCatalogue(french);
     m_chooser->setFrench(french);
@@ -420,24 +421,28 @@ void TForm1::connectPanelRules()
     };
     find(Label2, "Label2");
     find(ComboBoxVT, "ComboBoxVT");
-    find(CheckBoxSQ, "CheckBoxSQ");
     find(VideoBitrate, "VideoBitrate");
-    find(TrackBar1, "TrackBar1");
-    find(EditVolume, "EditVolume");
     find(Panel2, "Panel2");
 
     connect(CheckVideo, &QCheckBox::toggled, this, &TForm1::CheckVideoClick);
     connect(CheckAudio, &QCheckBox::toggled, this, &TForm1::CheckAudioClick);
-    connect(CheckBoxSQ, &QCheckBox::toggled, this, &TForm1::CheckBoxSQClick);
     // Only the user's changes of a list run its rule, never a text set by code.
     connect(ComboBoxAT->lineEdit(), &QLineEdit::textEdited, this, &TForm1::ComboBoxATChange);
     connect(ComboBoxAT, &QComboBox::textActivated, this, &TForm1::ComboBoxATChange);
     connect(ComboBoxVT->lineEdit(), &QLineEdit::textEdited, this, &TForm1::ComboBoxVTChange);
     connect(ComboBoxVT, &QComboBox::textActivated, this, &TForm1::ComboBoxVTChange);
-    connect(TrackBar1, &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
     auto *preset = m_client->findChild<QComboBox *>(QStringLiteral("Preset"));
     connect(preset->lineEdit(), &QLineEdit::textEdited, this, &TForm1::PresetChange);
     connect(preset, &QComboBox::textActivated, this, &TForm1::PresetChange);
+
+    connect(m_model, &SettingsModel::outputExtChosen, this, [this](const QString &ext) {
+        Edit2->setText(WithOutputExtension(Edit2->text(), ext));
+    });
+    connect(m_model, &SettingsModel::metaDataEnabledChanged, CheckBoxMD, &QWidget::setEnabled);
+    connect(m_model, &SettingsModel::videoBitrateEnabledChanged, VideoBitrate,
+            &QWidget::setEnabled);
+    connect(m_model, &SettingsModel::padColourChanged, this, &TForm1::showPadColour);
+    connect(m_model, &SettingsModel::languageChanged, this, &TForm1::applyLanguage);
 
     // The colour and the arrow let clicks through, so that the swatch is one target.
     auto *swatch = m_client->findChild<ClickLabel *>(QStringLiteral("PanelColor"));
@@ -468,12 +473,12 @@ void TForm1::setCoverPanelInFront(const char *panelName, bool inFront)
 
 void TForm1::CheckVideoClick()
 {
-    const bool videoOn = CheckVideo->isChecked();
-    const SwitchView view = ViewForSwitches(videoOn, CheckAudio->isChecked());
+    const Settings &s = settings();
+    const SwitchView view = ViewForSwitches(s.CheckVideo, s.CheckAudio);
     ComboBoxAT->setVisible(view.comboBoxATVisible);
-    Label2->setText(OutputHeading(videoOn, French));
+    Label2->setText(OutputHeading(s.CheckVideo, french()));
     Label2->adjustSize();
-    Edit2->setText(OutputNameForVideoSwitch(Edit2->text(), videoOn, ComboBoxAT->currentText()));
+    Edit2->setText(OutputNameForVideoSwitch(Edit2->text(), s.CheckVideo, s.ComboBoxAT));
     ComboBoxVT->setVisible(view.comboBoxVTVisible);
     for (const char *panel : kVideoCoverPanels)
         setCoverPanelInFront(panel, view.videoPanelsInFront);
@@ -481,42 +486,27 @@ void TForm1::CheckVideoClick()
 
 void TForm1::CheckAudioClick()
 {
-    const SwitchView view = ViewForSwitches(CheckVideo->isChecked(), CheckAudio->isChecked());
+    const SwitchView view = ViewForSwitches(settings().CheckVideo, settings().CheckAudio);
     ComboBoxAT->setVisible(view.comboBoxATVisible);
     setCoverPanelInFront(kAudioCoverPanel, view.audioPanelInFront);
 }
 
 void TForm1::ComboBoxATChange()
 {
+    // The list's own text: a typed change reaches the model only after this.
     Edit2->setText(
         WithOutputExtension(Edit2->text(), QLatin1Char('.') + ComboBoxAT->currentText()));
 }
 
 void TForm1::ComboBoxVTChange()
 {
-    const QString type = ComboBoxVT->currentText();
-    m_shared.OutputExt = OutputExtForVideoType(type, m_shared.OutputExt);
-    Edit2->setText(WithOutputExtension(Edit2->text(), m_shared.OutputExt));
-    CheckBoxMD->setEnabled(MetaDataEnabled(type));
-}
-
-void TForm1::CheckBoxSQClick()
-{
-    const SameQualityState state =
-        SameQualityChanged(CheckBoxSQ->isChecked(), VideoBitrate->currentText(), SavedBitrate);
-    SavedBitrate = state.SavedBitrate;
-    SetListText(VideoBitrate, state.VideoBitrate);
-    VideoBitrate->setEnabled(state.videoBitrateEnabled);
-}
-
-void TForm1::TrackBar1Change()
-{
-    EditVolume->setText(VolumeText(TrackBar1->value()));
+    m_model->chooseVideoType(ComboBoxVT->currentText());
 }
 
 void TForm1::PanelColorClick()
 {
-    const QColor current(RedOf(m_pickerColour), GreenOf(m_pickerColour), BlueOf(m_pickerColour));
+    const quint32 picked = m_model->padColour();
+    const QColor current(RedOf(picked), GreenOf(picked), BlueOf(picked));
     const std::optional<QColor> chosen = m_chooser->chooseColour(this, current);
     if (!chosen)
         return;
@@ -528,13 +518,11 @@ void TForm1::PanelColorClick()
 
 void TForm1::NxColorPicker1Change(quint32 colour)
 {
-    m_shared.PadColorHex = ColorToHex(colour);
-    showPadColour(colour);
+    m_model->choosePadColour(colour);
 }
 
 void TForm1::showPadColour(quint32 colour)
 {
-    m_pickerColour = colour;
     setBackground(Panel2, QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
 }
 
@@ -551,10 +539,9 @@ void TForm1::ImageSaveClick()
     if (!name)
         return;
     m_lastOptionSave = *name;
-    FileFault fault;
-    if (!SaveOptionFile(*name, OptionValuesToSave(settings(), m_shared.PadColorHex, French),
-                        &fault))
-        ShowPlainMessage(this, FileFaultMessage(fault, French));
+    const QString failure = m_model->saveOptionFile(*name);
+    if (!failure.isEmpty())
+        ShowPlainMessage(this, failure);
 }
 
 void TForm1::ImageOpenClick()
@@ -568,57 +555,15 @@ void TForm1::ImageOpenClick()
     if (!name)
         return;
     m_lastOptionOpen = *name;
-    // What is no option file changes nothing.
-    FileFault fault;
-    const IniText ini = ReadOptionFile(*name, &fault);
-    if (fault.problem != FileProblem::None) {
-        ShowPlainMessage(this, FileFaultMessage(fault, French));
-        return;
-    }
-    // Each key takes effect as it is read, so the switch rules run in the
-    // file's order and a bad colour leaves the keys before it applied.
-    for (const LoadedOption &option : OptionValuesToApply(ini)) {
-        const OptionKey &key = *option.key;
-        const QString control = QString::fromLatin1(key.name);
-        switch (key.kind) {
-        case OptionKind::Text: {
-            // Lists take the text only: no preset or type rule runs.
-            QWidget *w = m_client->findChild<QWidget *>(control);
-            if (auto *combo = qobject_cast<QComboBox *>(w))
-                SetListText(combo, option.text);
-            else if (auto *edit = qobject_cast<QLineEdit *>(w))
-                edit->setText(option.text);
-            break;
-        }
-        case OptionKind::Flag:
-            if (key.flag)
-                m_client->findChild<QCheckBox *>(control)->setChecked(option.ticked);
-            else if (option.ticked)
-                Francais1Click(); // a file never switches back to English
-            break;
-        case OptionKind::Colour:
-            m_shared.PadColorHex = option.text;
-            if (!option.colour) {
-                ShowPlainMessage(this, InvalidNumberMessage(option.text, French));
-                return;
-            }
-            showPadColour(*option.colour);
-            break;
-        }
-    }
+    const QString failure = m_model->loadOptionFile(*name);
+    if (!failure.isEmpty())
+        ShowPlainMessage(this, failure);
 }
 
 // ---------------------------------------------------------------- presets
 
 void TForm1::PresetChange()
 {
-    Settings record = settings();
-    if (!ApplyPreset(m_client->findChild<QComboBox *>(QStringLiteral("Preset"))->currentText(),
-                     record))
-        return;
-    // Only the preset's own controls are written: as text, never as a list position.
-    for (const PresetTextField &f : kPresetTextFields)
-        SetListText(m_client->findChild<QComboBox *>(QString::fromLatin1(f.control)),
-                    record.*f.field);
-    CheckBoxMD->setChecked(record.CheckBoxMD);
+    m_model->choosePreset(
+        m_client->findChild<QComboBox *>(QStringLiteral("Preset"))->currentText());
 }

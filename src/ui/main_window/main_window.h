@@ -1,10 +1,11 @@
 // The main window: the file names of a job, the encoding settings, the
-// extra-options rows and the job's status area. It mirrors the Settings
-// record into its controls and routes events to the rules; it holds none.
+// extra-options rows and the job's status area. It mirrors its settings
+// model into the controls and routes the user's changes to it.
 #pragma once
 
 #include "core/platform/temp_dir.h"
 #include "core/settings/settings.h"
+#include "core/settings/settings_model.h"
 #include "ui/widgets/dialog_chooser.h"
 
 #include <QHash>
@@ -42,14 +43,14 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
+    SettingsModel &model() { return *m_model; }
+    const SettingsModel &model() const { return *m_model; }
     // The settings exactly as the controls show them.
-    Settings settings() const;
+    const Settings &settings() const { return m_model->settings(); }
     // Writes every setting into its control; check boxes and edits that
     // change run their handlers, lists do not.
-    void applySettings(const Settings &settings);
-
-    SharedValues &sharedValues() { return m_shared; }
-    const SharedValues &sharedValues() const { return m_shared; }
+    void applySettings(const Settings &settings) { m_model->setSettings(settings); }
+    const SharedValues &sharedValues() const { return m_model->sharedValues(); }
 
     // Replaces the dialogs (tests answer them themselves).
     void setDialogChooser(std::unique_ptr<DialogChooser> chooser);
@@ -62,9 +63,6 @@ public:
 
     // Takes the names as a drop of those files on the window does.
     void openDroppedFiles(const QStringList &names) { WMDropFiles(names); }
-
-    // The interface language of every two-language text.
-    bool French = false;
 
     // The last job's options and the command line of the child run last.
     const QString &CommandOptions() const;
@@ -110,8 +108,6 @@ private slots:
     void CheckAudioClick();
     void ComboBoxATChange();
     void ComboBoxVTChange();
-    void CheckBoxSQClick();
-    void TrackBar1Change();
     void PanelColorClick();
     // A preset typed or picked in Preset fills its seven settings.
     void PresetChange();
@@ -135,7 +131,9 @@ private slots:
 
 private:
     void FormShow();
-    // Switches the interface to `french` unless it speaks it already.
+    // The interface language of every two-language text.
+    bool french() const { return m_model->french(); }
+    // Shows every caption in the language the model just switched to.
     void applyLanguage(bool french);
     static inline LanguageNameSource s_userLanguageSource = nullptr;
     void FormClose();
@@ -165,6 +163,10 @@ private:
                        int maxLength = 0);
     QPushButton *addButton(const char *name, const QString &text, int x, int y, int w, int h);
     QWidget *addCoverPanel(const char *name, int x, int y, int w, int h);
+    // Keeps the model in step with what the user does to a settings control.
+    void bindSetting(const SettingsControl &control, QWidget *widget);
+    // Writes the model's value of a settings control into its widget, when it differs.
+    void showControl(const SettingsControl &control);
     // Guards every control the settings table marks digits-only.
     void filterDigits();
     void filterDigits(QWidget *control);
@@ -179,12 +181,10 @@ private:
     void setCoverPanelInFront(const char *panelName, bool inFront);
     // A colour was chosen: it becomes the pad colour and the swatch's colour.
     void NxColorPicker1Change(quint32 colour);
-    // The picker's selected colour and the swatch show `colour`; PadColorHex
-    // is left to the caller.
     void showPadColour(quint32 colour);
 
+    SettingsModel *m_model = nullptr;
     QWidget *m_client = nullptr;
-    SharedValues m_shared;
     std::unique_ptr<DialogChooser> m_chooser;
     TForm2 *m_about = nullptr;
     TForm3 *m_editor = nullptr;
@@ -252,13 +252,6 @@ private:
     // Controls and state of the settings panel rules
     QLabel *Label2 = nullptr;
     QComboBox *ComboBoxVT = nullptr;
-    QCheckBox *CheckBoxSQ = nullptr;
     QComboBox *VideoBitrate = nullptr;
-    QSlider *TrackBar1 = nullptr;
-    QLineEdit *EditVolume = nullptr;
     QWidget *Panel2 = nullptr;
-    // VideoBitrate's text from before "Same Quality" was ticked.
-    QString SavedBitrate;
-    // The chooser's selected colour.
-    quint32 m_pickerColour = 0;
 };

@@ -52,7 +52,7 @@ void TForm1::showHelpDocument(const HelpDocument &document)
                          : ExtractEmbeddedItem(QString::fromLatin1(document.kind),
                                                QString::fromLatin1(document.name), folder);
     if (!written.ok) {
-        showJobMessage(true, written.error.text(French));
+        showJobMessage(true, written.error.text(french()));
         return;
     }
     // Whether a viewer opens is the desktop's business, as for the result line.
@@ -61,7 +61,7 @@ void TForm1::showHelpDocument(const HelpDocument &document)
 
 void TForm1::HomePage1Click()
 {
-    openUrl(QUrl(HomePageAddress(French)));
+    openUrl(QUrl(HomePageAddress(french())));
 }
 
 void TForm1::Label6Click()

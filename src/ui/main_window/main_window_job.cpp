@@ -30,7 +30,7 @@ void TForm1::Label4Click()
     const JobCheck check =
         CheckJobInputs(input, output, CheckVideo->isChecked(), CheckAudio->isChecked());
     if (check != JobCheck::Ok) {
-        ShowPlainMessage(this, JobCheckMessage(check, French));
+        ShowPlainMessage(this, JobCheckMessage(check, french()));
         (JobCheckFocus(check) == JobFocus::Edit1 ? Edit1 : Edit2)->setFocus();
         return;
     }
@@ -39,23 +39,23 @@ void TForm1::Label4Click()
     setBusy(true);
     const EncodingJobResult result = runJob(input, output);
     if (result.outcome == JobOutcome::ExtractionFailed && !m_closing)
-        showJobMessage(true, result.message.text(French));
+        showJobMessage(true, result.message.text(french()));
     setBusy(false);
     if (m_closing || result.outcome == JobOutcome::Stopped ||
         result.outcome == JobOutcome::ExtractionFailed)
         return;
 
     if (result.outcome == JobOutcome::Failed) {
-        showJobMessage(true, JobErrorMessage(French));
+        showJobMessage(true, JobErrorMessage(french()));
         ClearResult();
         return;
     }
     m_resultFile = result.outputFile;
     ImagePlay->show();
     LabelFinal->setText(
-        ShownLineBreaks(ResultLineText(result.outputFile, result.outputSize, French)));
+        ShownLineBreaks(ResultLineText(result.outputFile, result.outputSize, french())));
     LabelFinal->adjustSize();
-    showJobMessage(false, JobFinishedMessage(French));
+    showJobMessage(false, JobFinishedMessage(french()));
     ForPlayer1->setEnabled(true);
     ForPlayer2->setEnabled(true);
 }
@@ -66,7 +66,7 @@ EncodingJobResult TForm1::runJob(const QString &input, const QString &output)
     request.input = input;
     request.output = output;
     request.settings = settings();
-    request.padColorHex = m_shared.PadColorHex;
+    request.padColorHex = sharedValues().PadColorHex;
     request.metaDataEnabled = CheckBoxMD->isEnabled();
 
     EncodingJobResult result;
@@ -115,7 +115,7 @@ void TForm1::setBusy(bool busy)
 
 void TForm1::showEngineProgress(const vexo::EngineProgress &progress)
 {
-    LabelProgress->setText(ProgressLabelText(progress, French));
+    LabelProgress->setText(ProgressLabelText(progress, french()));
 }
 
 void TForm1::showJobMessage(bool error, const QString &text)

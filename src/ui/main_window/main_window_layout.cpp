@@ -71,6 +71,8 @@ QCheckBox *TForm1::addCheckBox(const char *name, const QString &text, int x, int
         w = std::max(w, box->sizeHint().width());
     }
     box->setGeometry(x, y, w, h);
+    if (const SettingsControl *setting = FindSettingsControl(name))
+        bindSetting(*setting, box);
     return box;
 }
 
@@ -92,6 +94,8 @@ QComboBox *TForm1::addCombo(const char *name, const QString &text, int x, int y,
     connect(combo->lineEdit(), &QLineEdit::textEdited, combo,
             [combo] { FollowTypedListText(combo); });
     combo->setGeometry(x, y, w, h);
+    if (const SettingsControl *setting = FindSettingsControl(name))
+        bindSetting(*setting, combo);
     return combo;
 }
 
@@ -104,6 +108,8 @@ QLineEdit *TForm1::addEdit(const char *name, const QString &text, int x, int y, 
     if (maxLength > 0)
         m_typingLimits.insert(edit, maxLength);
     edit->setGeometry(x, y, w, h);
+    if (const SettingsControl *setting = FindSettingsControl(name))
+        bindSetting(*setting, edit);
     return edit;
 }
 
@@ -435,6 +441,7 @@ void TForm1::buildOptionsArea()
     volume->setValue(256);
     volume->setTickPosition(QSlider::NoTicks);
     volume->setGeometry(432, 456, 150, 25);
+    bindSetting(SettingsControlNamed("TrackBar1"), volume);
     addLabel("StaticText13", QStringLiteral("Min"), 440, 484);
     addLabel("StaticText14", QStringLiteral("Normal"), 490, 484);
     addLabel("StaticText15", QStringLiteral("Max"), 553, 484);

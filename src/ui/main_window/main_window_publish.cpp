@@ -75,18 +75,18 @@ ExportOutcome exportPage(TForm3 *editor, const QString &outputPath, EmbedPlayer 
 
 void TForm1::Player1Click()
 {
-    const ExportOutcome done = exportPlayer(dialogChooser(), this, EmbedPlayer::Player1, French);
+    const ExportOutcome done = exportPlayer(dialogChooser(), this, EmbedPlayer::Player1, french());
     if (!done.error.isEmpty())
-        showJobMessage(true, done.error.text(French));
+        showJobMessage(true, done.error.text(french()));
     else if (!done.message.isEmpty())
         ShowPlainMessage(this, done.message);
 }
 
 void TForm1::Player2Click()
 {
-    const ExportOutcome done = exportPlayer(dialogChooser(), this, EmbedPlayer::Player2, French);
+    const ExportOutcome done = exportPlayer(dialogChooser(), this, EmbedPlayer::Player2, french());
     if (!done.error.isEmpty())
-        showJobMessage(true, done.error.text(French));
+        showJobMessage(true, done.error.text(french()));
     else if (!done.message.isEmpty())
         ShowPlainMessage(this, done.message);
 }
@@ -95,10 +95,10 @@ void TForm1::ForPlayer1Click()
 {
     // The page is for the video the result line names, whatever was typed since.
     m_pageVideo = m_resultFile.isEmpty() ? Edit2->text() : m_resultFile;
-    const ExportOutcome done = exportPage(m_editor, m_pageVideo, EmbedPlayer::Player1, French);
+    const ExportOutcome done = exportPage(m_editor, m_pageVideo, EmbedPlayer::Player1, french());
     m_pageVideo.clear();
     if (!done.error.isEmpty())
-        showJobMessage(true, done.error.text(French));
+        showJobMessage(true, done.error.text(french()));
     else if (!done.message.isEmpty())
         ShowPlainMessage(this, done.message);
 }
@@ -107,10 +107,10 @@ void TForm1::ForPlayer2Click()
 {
     // The page is for the video the result line names, whatever was typed since.
     m_pageVideo = m_resultFile.isEmpty() ? Edit2->text() : m_resultFile;
-    const ExportOutcome done = exportPage(m_editor, m_pageVideo, EmbedPlayer::Player2, French);
+    const ExportOutcome done = exportPage(m_editor, m_pageVideo, EmbedPlayer::Player2, french());
     m_pageVideo.clear();
     if (!done.error.isEmpty())
-        showJobMessage(true, done.error.text(French));
+        showJobMessage(true, done.error.text(french()));
     else if (!done.message.isEmpty())
         ShowPlainMessage(this, done.message);
 }

@@ -1,0 +1,173 @@
+#include "core/settings/settings_model.h"
+
+#include "core/lang/file_messages.h"
+#include "core/settings/option_file.h"
+#include "core/settings/panel_rules.h"
+#include "core/settings/presets.h"
+
+namespace {
+
+constexpr const SettingsControl &kTrackBar1 = SettingsControlNamed("TrackBar1");
+constexpr const SettingsControl &kEditVolume = SettingsControlNamed("EditVolume");
+constexpr const SettingsControl &kVideoBitrate = SettingsControlNamed("VideoBitrate");
+constexpr const SettingsControl &kCheckBoxSQ = SettingsControlNamed("CheckBoxSQ");
+constexpr const SettingsControl &kCheckBoxMD = SettingsControlNamed("CheckBoxMD");
+constexpr const SettingsControl &kComboBoxVT = SettingsControlNamed("ComboBoxVT");
+constexpr const SettingsControl &kPreset = SettingsControlNamed("Preset");
+
+} // namespace
+
+SettingsModel::SettingsModel(QObject *parent) : QObject(parent) {}
+
+void SettingsModel::setText(const SettingsControl &control, const QString &text)
+{
+    Q_ASSERT(control.text);
+    QString &field = m_settings.*control.text;
+    if (field == text)
+        return;
+    field = text;
+    emit controlChanged(control);
+}
+
+void SettingsModel::setFlag(const SettingsControl &control, bool ticked)
+{
+    Q_ASSERT(control.flag);
+    bool &field = m_settings.*control.flag;
+    if (field == ticked)
+        return;
+    field = ticked;
+    if (&control == &kCheckBoxSQ)
+        sameQualityChanged();
+    emit controlChanged(control);
+}
+
+void SettingsModel::setPosition(const SettingsControl &control, int position)
+{
+    Q_ASSERT(control.position);
+    int &field = m_settings.*control.position;
+    if (field == position)
+        return;
+    field = position;
+    if (&control == &kTrackBar1)
+        setText(kEditVolume, VolumeText(position));
+    emit controlChanged(control);
+}
+
+void SettingsModel::setSettings(const Settings &s)
+{
+    // The table has the bar first: moving it writes EditVolume, whose own text comes later.
+    for (const SettingsControl &c : kSettingsControls) {
+        switch (c.kind) {
+        case SettingsControlKind::Edit:
+        case SettingsControlKind::List:
+            setText(c, s.*c.text);
+            break;
+        case SettingsControlKind::CheckBox:
+            setFlag(c, s.*c.flag);
+            break;
+        case SettingsControlKind::TrackBar:
+            setPosition(c, s.*c.position);
+            break;
+        }
+    }
+}
+
+void SettingsModel::sameQualityChanged()
+{
+    const SameQualityState state =
+        SameQualityChanged(m_settings.CheckBoxSQ, m_settings.VideoBitrate, m_savedBitrate);
+    m_savedBitrate = state.SavedBitrate;
+    setText(kVideoBitrate, state.VideoBitrate);
+    setVideoBitrateEnabled(state.videoBitrateEnabled);
+}
+
+void SettingsModel::setVideoBitrateEnabled(bool enabled)
+{
+    if (m_videoBitrateEnabled == enabled)
+        return;
+    m_videoBitrateEnabled = enabled;
+    emit videoBitrateEnabledChanged(enabled);
+}
+
+void SettingsModel::chooseVideoType(const QString &type)
+{
+    setText(kComboBoxVT, type);
+    m_shared.OutputExt = OutputExtForVideoType(type, m_shared.OutputExt);
+    emit outputExtChosen(m_shared.OutputExt);
+    const bool enabled = MetaDataEnabled(type);
+    if (enabled != m_metaDataEnabled) {
+        m_metaDataEnabled = enabled;
+        emit metaDataEnabledChanged(enabled);
+    }
+}
+
+void SettingsModel::choosePreset(const QString &name)
+{
+    setText(kPreset, name);
+    Settings record = m_settings;
+    if (!ApplyPreset(name, record))
+        return;
+    // Only the preset's own controls are written.
+    for (const PresetTextField &f : kPresetTextFields)
+        setText(*FindSettingsControl(f.control), record.*f.field);
+    setFlag(kCheckBoxMD, record.CheckBoxMD);
+}
+
+void SettingsModel::choosePadColour(quint32 colour)
+{
+    m_shared.PadColorHex = ColorToHex(colour);
+    showPadColour(colour);
+}
+
+void SettingsModel::showPadColour(quint32 colour)
+{
+    m_padColour = colour;
+    emit padColourChanged(colour);
+}
+
+void SettingsModel::setFrench(bool french)
+{
+    if (m_french == french)
+        return;
+    m_french = french;
+    emit languageChanged(french);
+}
+
+QString SettingsModel::saveOptionFile(const QString &path) const
+{
+    FileFault fault;
+    if (SaveOptionFile(path, OptionValuesToSave(m_settings, m_shared.PadColorHex, m_french),
+                       &fault))
+        return {};
+    return FileFaultMessage(fault, m_french);
+}
+
+QString SettingsModel::loadOptionFile(const QString &path)
+{
+    FileFault fault;
+    const IniText ini = ReadOptionFile(path, &fault);
+    if (fault.problem != FileProblem::None)
+        return FileFaultMessage(fault, m_french);
+    for (const LoadedOption &option : OptionValuesToApply(ini)) {
+        const OptionKey &key = *option.key;
+        switch (key.kind) {
+        case OptionKind::Text:
+            // Lists take the text only: no preset or type rule runs.
+            setText(*FindSettingsControl(key.name), option.text);
+            break;
+        case OptionKind::Flag:
+            if (key.flag)
+                setFlag(*FindSettingsControl(key.name), option.ticked);
+            else if (option.ticked)
+                setFrench(true); // a file never switches back to English
+            break;
+        case OptionKind::Colour:
+            m_shared.PadColorHex = option.text;
+            if (!option.colour)
+                return InvalidNumberMessage(option.text, m_french);
+            showPadColour(*option.colour);
+            break;
+        }
+    }
+    return {};
+}
