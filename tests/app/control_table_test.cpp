@@ -5,8 +5,8 @@
 #include "core/settings/option_file.h"
 #include "core/settings/presets.h"
 #include "core/settings/settings_controls.h"
+#include "ui/main_window/control_table.h"
 #include "ui/main_window/main_window.h"
-#include "ui/main_window/tab_order.h"
 #include "ui/web/html_code_editor.h"
 
 #include <QCheckBox>
@@ -16,6 +16,8 @@
 #include <QSet>
 #include <QSlider>
 #include <QTest>
+#include <algorithm>
+#include <vector>
 
 class ControlTableTest : public QObject
 {
@@ -24,7 +26,7 @@ private slots:
     void settingsControlsAreWidgetsOfTheirKind();
     void settingsControlsCoverTheRecordOnce();
     void digitsOnlyControlsAreTheNumericFields();
-    void tabOrderNamesEachControlOnce();
+    void tabFollowsTheTablesFocusPositions();
     void captionRowsNameControlsOfTheirWindow();
 
 private:
@@ -103,17 +105,32 @@ void ControlTableTest::digitsOnlyControlsAreTheNumericFields()
     QCOMPARE(digitsOnly, numeric);
 }
 
-void ControlTableTest::tabOrderNamesEachControlOnce()
+void ControlTableTest::tabFollowsTheTablesFocusPositions()
 {
-    QSet<QString> seen;
-    for (const char *name : kTabOrder) {
-        QVERIFY2(onlyControl(name), name);
-        QVERIFY2(!seen.contains(QString::fromLatin1(name)), name);
-        seen.insert(QString::fromLatin1(name));
-    }
+    std::vector<const WindowControl *> byPosition;
+    for (const WindowControl &c : kWindowControls)
+        if (c.tab > 0)
+            byPosition.push_back(&c);
+    std::sort(byPosition.begin(), byPosition.end(),
+              [](const WindowControl *a, const WindowControl *b) { return a->tab < b->tab; });
+    QStringList expected;
+    for (const WindowControl *c : byPosition)
+        expected << QString::fromLatin1(c->name);
+
+    // The window's own focus chain, from the first control, over the table's controls.
+    QStringList chain;
+    QWidget *first = onlyControl(byPosition.front()->name);
+    QVERIFY(first);
+    QWidget *w = first;
+    do {
+        if (expected.contains(w->objectName()) && !chain.contains(w->objectName()))
+            chain << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != first);
+    QCOMPARE(chain, expected);
     // Every settings control can be reached with the keyboard.
     for (const SettingsControl &c : kSettingsControls)
-        QVERIFY2(seen.contains(QString::fromLatin1(c.name)), c.name);
+        QVERIFY2(expected.contains(QString::fromLatin1(c.name)), c.name);
 }
 
 void ControlTableTest::captionRowsNameControlsOfTheirWindow()

@@ -5,33 +5,7 @@
 
 #include <algorithm>
 
-namespace {
-
-struct CoverPanel
-{
-    const char *name;
-    std::initializer_list<const char *> covered;
-};
-
-const std::array<CoverPanel, 3> &coverPanels()
-{
-    static const std::array<CoverPanel, 3> panels{{
-        {"PanelCV",
-         {"CheckBoxHQ", "CheckBoxDE", "CheckBoxMD", "StaticText1", "StaticText2", "StaticText3",
-          "VideoSize", "VideoFramerate", "VideoBitrate"}},
-        {"PanelCV2",
-         {"CheckBoxSQ", "StaticText17", "StaticText18", "PadTop", "PadLeft", "PadRight",
-          "PadBottom", "CropTop", "CropLeft", "CropRight", "CropBottom", "StaticText7",
-          "ComboAspect", "PanelColor", "NxColorPicker1"}},
-        {"PanelCA",
-         {"StaticText4", "StaticText5", "StaticText6", "AudioBitrate", "AudioSampling",
-          "AudioChannel", "StaticText12", "TrackBar1", "EditVolume", "StaticText13", "StaticText14",
-          "StaticText15", "StaticText16"}},
-    }};
-    return panels;
-}
-
-} // namespace
+namespace {} // namespace
 
 QString OutputExtForVideoType(const QString &videoType, const QString &outputExt)
 {
@@ -78,15 +52,11 @@ SwitchView ViewForSwitches(bool videoOn, bool audioOn)
 
 QStringList CoveredControls(const QString &panelName)
 {
-    for (const CoverPanel &panel : coverPanels()) {
-        if (panelName != QLatin1String(panel.name))
-            continue;
-        QStringList names;
-        for (const char *name : panel.covered)
-            names << QLatin1String(name);
-        return names;
-    }
-    return {};
+    QStringList names;
+    for (const CoveredControl &c : kCoveredControls)
+        if (panelName == QLatin1String(c.panel))
+            names << QLatin1String(c.control);
+    return names;
 }
 
 SameQualityState SameQualityChanged(bool ticked, const QString &videoBitrate,

@@ -62,6 +62,29 @@ SwitchView ViewForSwitches(bool videoOn, bool audioOn);
 inline constexpr std::array<const char *, 2> kVideoCoverPanels{"PanelCV", "PanelCV2"};
 inline constexpr const char *kAudioCoverPanel = "PanelCA";
 
+// Each control a cover panel hides while it lies in front, with that panel.
+struct CoveredControl
+{
+    const char *control;
+    const char *panel;
+};
+
+inline constexpr std::array<CoveredControl, 37> kCoveredControls{{
+    {"CheckBoxHQ", "PanelCV"},   {"CheckBoxDE", "PanelCV"},     {"CheckBoxMD", "PanelCV"},
+    {"StaticText1", "PanelCV"},  {"StaticText2", "PanelCV"},    {"StaticText3", "PanelCV"},
+    {"VideoSize", "PanelCV"},    {"VideoFramerate", "PanelCV"}, {"VideoBitrate", "PanelCV"},
+    {"CheckBoxSQ", "PanelCV2"},  {"StaticText17", "PanelCV2"},  {"StaticText18", "PanelCV2"},
+    {"PadTop", "PanelCV2"},      {"PadLeft", "PanelCV2"},       {"PadRight", "PanelCV2"},
+    {"PadBottom", "PanelCV2"},   {"CropTop", "PanelCV2"},       {"CropLeft", "PanelCV2"},
+    {"CropRight", "PanelCV2"},   {"CropBottom", "PanelCV2"},    {"StaticText7", "PanelCV2"},
+    {"ComboAspect", "PanelCV2"}, {"PanelColor", "PanelCV2"},    {"NxColorPicker1", "PanelCV2"},
+    {"StaticText4", "PanelCA"},  {"StaticText5", "PanelCA"},    {"StaticText6", "PanelCA"},
+    {"AudioBitrate", "PanelCA"}, {"AudioSampling", "PanelCA"},  {"AudioChannel", "PanelCA"},
+    {"StaticText12", "PanelCA"}, {"TrackBar1", "PanelCA"},      {"EditVolume", "PanelCA"},
+    {"StaticText13", "PanelCA"}, {"StaticText14", "PanelCA"},   {"StaticText15", "PanelCA"},
+    {"StaticText16", "PanelCA"},
+}};
+
 // The controls a cover panel hides while it lies in front; empty for a name
 // that is no cover panel.
 QStringList CoveredControls(const QString &panelName);

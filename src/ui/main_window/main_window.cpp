@@ -57,22 +57,13 @@ TForm1::TForm1(QWidget *parent)
     setCentralWidget(m_client);
 
     buildMenu();
-    // Created first and kept at the back: raising one later hides exactly the
-    // controls inside its rectangle.
-    for (QWidget *panel :
-         {addCoverPanel("PanelCV", 424, 72, 292, 89), addCoverPanel("PanelCV2", 426, 224, 292, 113),
-          addCoverPanel("PanelCA", 424, 376, 292, 129)})
-        panel->lower();
-    buildLeftColumn();
-    buildOptionsArea();
+    buildControls();
     filterDigits();
     connectPanelRules();
     connectHelpLinks();
     applyTabOrder();
-    // From here on the model is what the controls show.
+    // The controls started from the model's values; from here on they show its changes.
     connect(m_model, &SettingsModel::controlChanged, this, &TForm1::showControl);
-    for (const SettingsControl &c : kSettingsControls)
-        showControl(c);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -122,7 +113,7 @@ void TForm1::bindSetting(const SettingsControl &c, QWidget *w)
 
 void TForm1::showControl(const SettingsControl &c)
 {
-    QWidget *w = m_client->findChild<QWidget *>(QString::fromLatin1(c.name));
+    QWidget *w = controlNamed(c.name);
     const Settings &s = m_model->settings();
     switch (c.kind) {
     case SettingsControlKind::Edit:
@@ -156,9 +147,7 @@ void TForm1::setCompanionWindows(TForm2 *about, TForm3 *editor)
     // The editor reads the current size and output path whenever a player is chosen.
     if (m_editor)
         m_editor->setMainWindowValues(
-            [this] {
-                return m_client->findChild<QComboBox *>(QStringLiteral("VideoSize"))->currentText();
-            },
+            [this] { return settings().VideoSize; },
             [this] { return m_pageVideo.isEmpty() ? Edit2->text() : m_pageVideo; });
 }
 
@@ -373,10 +362,12 @@ void TForm1::applyLanguage(bool french)
         // The editor has controls named like some of ours (Panel1), so each
         // row is looked up in its own window only.
         QObject *target = nullptr;
+        const QByteArray name = step.control.toLatin1();
+        const std::string_view tableName(name.constData(), std::size_t(name.size()));
         if (step.window == CaptionWindow::Editor)
             target = m_editor ? m_editor->findChild<QObject *>(step.control) : nullptr;
-        else if (!(target = m_client->findChild<QObject *>(step.control)))
-            target = menuBar()->findChild<QObject *>(step.control);
+        else if (!(target = controlNamed(tableName)))
+            target = menuEntryNamed(tableName);
         // A control its window does not have is passed over.
         if (!target)
             continue;
@@ -414,16 +405,6 @@ void TForm1::applyLanguage(bool french)
 
 void TForm1::connectPanelRules()
 {
-    const auto find = [this](auto *&member, const char *name) {
-        member = m_client->findChild<std::remove_reference_t<decltype(*member)> *>(
-            QString::fromLatin1(name));
-        Q_ASSERT(member);
-    };
-    find(Label2, "Label2");
-    find(ComboBoxVT, "ComboBoxVT");
-    find(VideoBitrate, "VideoBitrate");
-    find(Panel2, "Panel2");
-
     connect(CheckVideo, &QCheckBox::toggled, this, &TForm1::CheckVideoClick);
     connect(CheckAudio, &QCheckBox::toggled, this, &TForm1::CheckAudioClick);
     // Only the user's changes of a list run its rule, never a text set by code.
@@ -431,9 +412,8 @@ void TForm1::connectPanelRules()
     connect(ComboBoxAT, &QComboBox::textActivated, this, &TForm1::ComboBoxATChange);
     connect(ComboBoxVT->lineEdit(), &QLineEdit::textEdited, this, &TForm1::ComboBoxVTChange);
     connect(ComboBoxVT, &QComboBox::textActivated, this, &TForm1::ComboBoxVTChange);
-    auto *preset = m_client->findChild<QComboBox *>(QStringLiteral("Preset"));
-    connect(preset->lineEdit(), &QLineEdit::textEdited, this, &TForm1::PresetChange);
-    connect(preset, &QComboBox::textActivated, this, &TForm1::PresetChange);
+    connect(Preset->lineEdit(), &QLineEdit::textEdited, this, &TForm1::PresetChange);
+    connect(Preset, &QComboBox::textActivated, this, &TForm1::PresetChange);
 
     connect(m_model, &SettingsModel::outputExtChosen, this, [this](const QString &ext) {
         Edit2->setText(WithOutputExtension(Edit2->text(), ext));
@@ -443,31 +423,21 @@ void TForm1::connectPanelRules()
             &QWidget::setEnabled);
     connect(m_model, &SettingsModel::padColourChanged, this, &TForm1::showPadColour);
     connect(m_model, &SettingsModel::languageChanged, this, &TForm1::applyLanguage);
-
-    // The colour and the arrow let clicks through, so that the swatch is one target.
-    auto *swatch = m_client->findChild<ClickLabel *>(QStringLiteral("PanelColor"));
-    Q_ASSERT(swatch);
-    Panel2->setAttribute(Qt::WA_TransparentForMouseEvents);
-    swatch->findChild<QWidget *>(QStringLiteral("Image4"))
-        ->setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(swatch, &ClickLabel::clicked, this, &TForm1::PanelColorClick);
 }
 
-void TForm1::setCoverPanelInFront(const char *panelName, bool inFront)
+void TForm1::setCoverPanelInFront(std::string_view panelName, bool inFront)
 {
-    const QString name = QString::fromLatin1(panelName);
-    QWidget *panel = m_client->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
+    QWidget *panel = controlNamed(panelName);
     if (inFront)
         panel->raise();
     else
         panel->lower();
     // Covered controls are hidden as well, so that neither the focus chain
     // nor a click can reach them; they keep their values.
-    for (const QString &covered : CoveredControls(name)) {
-        QWidget *w = m_client->findChild<QWidget *>(covered, Qt::FindDirectChildrenOnly);
+    for (const CoveredControl &covered : kCoveredControls) {
         // The chooser is never seen, covered or not.
-        if (w && covered != QLatin1String("NxColorPicker1"))
-            w->setVisible(!inFront);
+        if (panelName == covered.panel && covered.control != std::string_view("NxColorPicker1"))
+            controlNamed(covered.control)->setVisible(!inFront);
     }
 }
 

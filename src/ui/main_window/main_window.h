@@ -6,13 +6,16 @@
 #include "core/platform/temp_dir.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_model.h"
+#include "ui/main_window/control_table.h"
 #include "ui/widgets/dialog_chooser.h"
 
 #include <QHash>
 #include <QMainWindow>
 #include <QSet>
+#include <array>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 class ClickLabel;
 class ConsoleWindow;
@@ -147,22 +150,28 @@ private:
     bool PadTopKeyPress(QKeyEvent *event);
 
     void buildMenu();
-    void buildLeftColumn();
-    void buildOptionsArea();
-    void buildExtraOptions();
+    // Makes every control of the control table, in its order, then gives
+    // each its look and connects the handlers.
+    void buildControls();
+    QWidget *createControl(const WindowControl &control);
+    void applyLooks();
     void applyTabOrder();
     void applyExtraRows();
 
-    // Factories placing a named child of the client area.
-    QLabel *addLabel(const char *name, const QString &text, int x, int y);
-    ClickLabel *addPicture(const char *name, const QPixmap &picture, int x, int y);
-    QCheckBox *addCheckBox(const char *name, const QString &text, int x, int y, int w, int h,
-                           bool checked);
-    QComboBox *addCombo(const char *name, const QString &text, int x, int y, int w, int h);
-    QLineEdit *addEdit(const char *name, const QString &text, int x, int y, int w, int h,
-                       int maxLength = 0);
-    QPushButton *addButton(const char *name, const QString &text, int x, int y, int w, int h);
-    QWidget *addCoverPanel(const char *name, int x, int y, int w, int h);
+    // The control or menu entry of that name in the control tables; the
+    // checked forms take names known when the program is compiled.
+    template <typename T = QWidget> T *control(ControlName name) const
+    {
+        return qobject_cast<T *>(m_controls[name.row]);
+    }
+    QAction *menuItem(MenuName name) const
+    {
+        return qobject_cast<QAction *>(m_menuEntries[name.row]);
+    }
+    // Null for a name that is in no table.
+    QWidget *controlNamed(std::string_view name) const;
+    QObject *menuEntryNamed(std::string_view name) const;
+
     // Keeps the model in step with what the user does to a settings control.
     void bindSetting(const SettingsControl &control, QWidget *widget);
     // Writes the model's value of a settings control into its widget, when it differs.
@@ -178,13 +187,16 @@ private:
     void Label6MouseEnter();
     void Label6MouseLeave();
     // Brings a cover panel to the front (hiding its controls) or sends it back.
-    void setCoverPanelInFront(const char *panelName, bool inFront);
+    void setCoverPanelInFront(std::string_view panelName, bool inFront);
     // A colour was chosen: it becomes the pad colour and the swatch's colour.
     void NxColorPicker1Change(quint32 colour);
     void showPadColour(quint32 colour);
 
     SettingsModel *m_model = nullptr;
     QWidget *m_client = nullptr;
+    // By row of kWindowControls and kMenuEntries.
+    std::array<QWidget *, kWindowControls.size()> m_controls{};
+    std::array<QObject *, kMenuEntries.size()> m_menuEntries{};
     std::unique_ptr<DialogChooser> m_chooser;
     TForm2 *m_about = nullptr;
     TForm3 *m_editor = nullptr;
@@ -253,5 +265,6 @@ private:
     QLabel *Label2 = nullptr;
     QComboBox *ComboBoxVT = nullptr;
     QComboBox *VideoBitrate = nullptr;
+    QComboBox *Preset = nullptr;
     QWidget *Panel2 = nullptr;
 };

@@ -16,17 +16,6 @@
 
 void TForm1::connectHelpLinks()
 {
-    QMenuBar *bar = menuBar();
-    const auto action = [bar](const char *name) {
-        QAction *a = bar->findChild<QAction *>(QString::fromLatin1(name));
-        Q_ASSERT(a);
-        return a;
-    };
-    connect(action("HomePage1"), &QAction::triggered, this, &TForm1::HomePage1Click);
-    connect(action("FFmpegOptions1"), &QAction::triggered, this, &TForm1::ButtonOptionClick);
-    connect(action("FFmpegDocumentation1"), &QAction::triggered, this, &TForm1::ButtonHelpClick);
-    connect(action("AboutVexoVOVOzezeze1"), &QAction::triggered, this,
-            &TForm1::AboutVexoVOVOzezeze1Click);
     connect(ButtonOption, &QPushButton::clicked, this, &TForm1::ButtonOptionClick);
     connect(ButtonHelp, &QPushButton::clicked, this, &TForm1::ButtonHelpClick);
     connect(Label6, &ClickLabel::clicked, this, &TForm1::Label6Click);
