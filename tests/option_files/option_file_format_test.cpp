@@ -1,7 +1,7 @@
 // Option files without widgets: the bytes written, what is kept of a file
 // written over, how keys, flags and texts are read back, the defaults, and
 // that a failed write leaves the old file alone.
-#include "core/lang/file_messages.h"
+#include "core/lang/messages.h"
 #include "core/settings/option_file.h"
 #include "core/settings/settings.h"
 #include "start_up_file.h"
@@ -88,10 +88,10 @@ void OptionFileFormatTest::writesStartUpSettingsAsExampleFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("MyOptions.ini"));
-    FileFault fault;
+    UserText failure;
     QVERIFY(SaveOptionFile(path, OptionValuesToSave(Settings{}, QStringLiteral("000000"), false),
-                           &fault));
-    QVERIFY(fault.problem == FileProblem::None);
+                           &failure));
+    QVERIFY(failure.isEmpty());
     QCOMPARE(readAll(path), kStartUpFile);
     // Only the file itself: the temporary file was renamed over it.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("MyOptions.ini")});
@@ -133,12 +133,12 @@ void OptionFileFormatTest::keepsEverythingElseOfAFileWrittenOver()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("options.ini"));
     QVERIFY(writeAll(path, before));
-    FileFault fault;
+    UserText failure;
     QVERIFY(SaveOptionFile(path,
                            {{QStringLiteral("Preset"), QStringLiteral("DivX")},
                             {QStringLiteral("VideoSize"), QString()},
                             {QStringLiteral("french"), QStringLiteral("1")}},
-                           &fault));
+                           &failure));
     QCOMPARE(readAll(path), after);
 }
 
@@ -149,8 +149,8 @@ void OptionFileFormatTest::writesThroughSymbolicLink()
     const QString link = dir.filePath(QStringLiteral("link.ini"));
     QVERIFY(writeAll(target, "[Keep]\r\na=b\r\n"));
     QVERIFY(QFile::link(target, link));
-    FileFault fault;
-    QVERIFY(SaveOptionFile(link, {{QStringLiteral("Preset"), QStringLiteral("DivX")}}, &fault));
+    UserText failure;
+    QVERIFY(SaveOptionFile(link, {{QStringLiteral("Preset"), QStringLiteral("DivX")}}, &failure));
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(readAll(target), QByteArray("[Keep]\r\na=b\r\n[Vexo]\r\nPreset=DivX\r\n"));
 }
@@ -309,19 +309,18 @@ void OptionFileFormatTest::failedWriteNamesFileAndKeepsOldOne()
     const QList<OptionValue> values =
         OptionValuesToSave(Settings{}, QStringLiteral("000000"), false);
 
-    FileFault fault;
+    UserText failure;
     bool saved = true;
     if (sizeLimit > 0) {
         const FileSizeLimit limit{static_cast<rlim_t>(sizeLimit)};
-        saved = SaveOptionFile(path, values, &fault);
+        saved = SaveOptionFile(path, values, &failure);
     } else {
-        saved = SaveOptionFile(path, values, &fault);
+        saved = SaveOptionFile(path, values, &failure);
     }
     QVERIFY(!saved);
-    const QString error = FileFaultMessage(fault, false);
+    const QString error = failure.text(false);
     QVERIFY2(error.contains(path), qPrintable(error));
-    QVERIFY2(FileFaultMessage(fault, true).contains(path),
-             qPrintable(FileFaultMessage(fault, true)));
+    QVERIFY2(failure.text(true).contains(path), qPrintable(failure.text(true)));
     QCOMPARE(readAll(dir.filePath(QStringLiteral("old.ini"))), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("old.ini")});

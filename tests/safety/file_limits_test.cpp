@@ -1,7 +1,7 @@
 // What the option-file reader and writer do with what is not a small regular
 // file, with text in UTF-16, and with a disk that fills up under them: real
 // FIFOs, devices, sparse files and a small tmpfs.
-#include "core/lang/file_messages.h"
+#include "core/lang/messages.h"
 #include "core/platform/bounded_file.h"
 #include "core/platform/durable_file.h"
 #include "core/settings/option_file.h"
@@ -107,14 +107,14 @@ private slots:
 void FileLimitsTest::refusesWhatIsNoSmallRegularFile_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<int>("problem");
-    QTest::newRow("FIFO named x.ini") << "fifo" << int(FileProblem::NotRegular);
-    QTest::newRow("link to /dev/zero") << "zero" << int(FileProblem::NotRegular);
-    QTest::newRow("folder") << "folder" << int(FileProblem::NotRegular);
-    QTest::newRow("300 MB file") << "huge" << int(FileProblem::TooLarge);
-    QTest::newRow("one byte over 1 MiB") << "over" << int(FileProblem::TooLarge);
-    QTest::newRow("exactly 1 MiB") << "limit" << int(FileProblem::None);
-    QTest::newRow("missing: every default, no fault") << "missing" << int(FileProblem::None);
+    QTest::addColumn<int>("problem"); // a MessageId; Count for none
+    QTest::newRow("FIFO named x.ini") << "fifo" << int(MessageId::FileNotRegular);
+    QTest::newRow("link to /dev/zero") << "zero" << int(MessageId::FileNotRegular);
+    QTest::newRow("folder") << "folder" << int(MessageId::FileNotRegular);
+    QTest::newRow("300 MB file") << "huge" << int(MessageId::FileTooLarge);
+    QTest::newRow("one byte over 1 MiB") << "over" << int(MessageId::FileTooLarge);
+    QTest::newRow("exactly 1 MiB") << "limit" << int(MessageId::Count);
+    QTest::newRow("missing: every default, no failure") << "missing" << int(MessageId::Count);
 }
 
 void FileLimitsTest::refusesWhatIsNoSmallRegularFile()
@@ -140,12 +140,11 @@ void FileLimitsTest::refusesWhatIsNoSmallRegularFile()
         QCOMPARE(::truncate(name.constData(), size), 0);
     }
 
-    FileFault fault;
-    fault.problem = FileProblem::Unwritable; // must be overwritten
-    const IniText ini = ReadOptionFile(path, &fault);
-    QCOMPARE(int(fault.problem), problem);
-    if (problem != int(FileProblem::None)) {
-        QCOMPARE(fault.path, path);
+    UserText failure = FileFailure(MessageId::FileUnwritable, path); // must be overwritten
+    const IniText ini = ReadOptionFile(path, &failure);
+    QCOMPARE(int(failure.id), problem);
+    if (problem != int(MessageId::Count)) {
+        QCOMPARE(failure.args.value(0), path);
         QCOMPARE(preset(ini), QStringLiteral("-"));
     } else if (kind == QLatin1String("limit")) {
         QCOMPARE(preset(ini), QStringLiteral("Mine"));
@@ -161,12 +160,12 @@ void FileLimitsTest::savingOverWhatIsNoRegularFileChangesNothing()
     QVERIFY(writeAll(huge, "[Vexo]\r\n"));
     QCOMPARE(::truncate(QFile::encodeName(huge).constData(), 300'000'000), 0);
 
-    FileFault fault;
+    UserText failure;
     // Would block for ever on the FIFO if it were opened to be read.
-    QVERIFY(!SaveOptionFile(fifo, {{QStringLiteral("Preset"), QStringLiteral("x")}}, &fault));
-    QCOMPARE(int(fault.problem), int(FileProblem::NotRegular));
-    QVERIFY(!SaveOptionFile(huge, {{QStringLiteral("Preset"), QStringLiteral("x")}}, &fault));
-    QCOMPARE(int(fault.problem), int(FileProblem::TooLarge));
+    QVERIFY(!SaveOptionFile(fifo, {{QStringLiteral("Preset"), QStringLiteral("x")}}, &failure));
+    QCOMPARE(failure.id, MessageId::FileNotRegular);
+    QVERIFY(!SaveOptionFile(huge, {{QStringLiteral("Preset"), QStringLiteral("x")}}, &failure));
+    QCOMPARE(failure.id, MessageId::FileTooLarge);
     QCOMPARE(QFileInfo(huge).size(), qint64(300'000'000));
     QVERIFY(QFileInfo(fifo).isFile() == false);
     QCOMPARE(entries(dir.path()), (QStringList{"huge.ini", "x.ini"}));
@@ -219,18 +218,19 @@ void FileLimitsTest::fullDiskKeepsTheOldFile()
     QVERIFY(writeAll(path, old));
     QVERIFY(disk.fill());
 
-    FileFault fault;
+    UserText failure;
     const QList<OptionValue> values =
         OptionValuesToSave(Settings{}, QStringLiteral("000000"), false);
-    QVERIFY(!SaveOptionFile(path, values, &fault));
-    QCOMPARE(int(fault.problem), int(FileProblem::Unwritable));
-    QCOMPARE(fault.reason, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    QVERIFY(!SaveOptionFile(path, values, &failure));
+    QCOMPARE(failure.id, MessageId::FileUnwritable);
+    QCOMPARE(failure.systemError, ENOSPC);
     QCOMPARE(readAll(path), old);
     QCOMPARE(entries(disk.path()), (QStringList{"filler", "MyOptions.ini"}));
 
     // With room again the same save goes through.
     QVERIFY(QFile::remove(disk.filePath(QStringLiteral("filler"))));
-    QVERIFY(SaveOptionFile(path, values, &fault));
+    QVERIFY(SaveOptionFile(path, values, &failure));
+    QVERIFY(failure.isEmpty());
     QVERIFY(readAll(path).contains("[Mine]\r\nx=1\r\n"));
     QVERIFY(readAll(path).contains("AudioBitrate=64\r\n"));
 }
@@ -242,15 +242,15 @@ void FileLimitsTest::replacedFileKeepsModeAndSyncsOnlyCompleteData()
     QVERIFY(writeAll(path, "[Vexo]\r\n"));
     QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                             QFileDevice::ReadGroup));
-    FileFault fault;
-    QVERIFY(ReplaceFileContents(path, "new", &fault));
+    UserText failure;
+    QVERIFY(ReplaceFileContents(path, "new", &failure));
     QCOMPARE(readAll(path), QByteArray("new"));
     struct stat st;
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 07777), 0640);
     // A name near the system's limit still gets a temporary file beside it.
     const QString longName = dir.filePath(QString(250, QLatin1Char('n')) + ".ini");
-    QVERIFY(ReplaceFileContents(longName, "long", &fault));
+    QVERIFY(ReplaceFileContents(longName, "long", &failure));
     QCOMPARE(readAll(longName), QByteArray("long"));
     QCOMPARE(entries(dir.path()).size(), 2);
 }
@@ -258,32 +258,33 @@ void FileLimitsTest::replacedFileKeepsModeAndSyncsOnlyCompleteData()
 void FileLimitsTest::messagesInBothLanguages_data()
 {
     QTest::addColumn<int>("problem");
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("error");
     QTest::addColumn<QString>("english");
     QTest::addColumn<QString>("french");
-    QTest::newRow("not regular") << int(FileProblem::NotRegular) << ""
+    QTest::newRow("not regular") << int(MessageId::FileNotRegular) << 0
                                  << "/h/x%2.ini is not a regular file: it cannot be read"
                                  << "/h/x%2.ini n'est pas un fichier ordinaire : il ne peut pas "
                                     "être lu";
-    QTest::newRow("too large") << int(FileProblem::TooLarge) << ""
+    QTest::newRow("too large") << int(MessageId::FileTooLarge) << 0
                                << "The file /h/x%2.ini is too large (at most 1024 KiB)"
                                << "Le fichier /h/x%2.ini est trop grand (1024 Kio au plus)";
-    QTest::newRow("write failed") << int(FileProblem::Unwritable) << "No space left on device"
+    // The system's reason is worded in the language shown too.
+    QTest::newRow("write failed") << int(MessageId::FileUnwritable) << ENOSPC
                                   << "Unable to write to /h/x%2.ini (No space left on device)"
-                                  << "Impossible d'écrire dans /h/x%2.ini (No space left on "
-                                     "device)";
+                                  << "Impossible d'écrire dans /h/x%2.ini (Plus d'espace "
+                                     "disponible sur le périphérique)";
 }
 
 void FileLimitsTest::messagesInBothLanguages()
 {
     QFETCH(int, problem);
-    QFETCH(QString, reason);
+    QFETCH(int, error);
     QFETCH(QString, english);
     QFETCH(QString, french);
-    const FileFault fault{FileProblem(problem), QStringLiteral("/h/x%2.ini"), reason,
-                          kOptionFileMaxBytes};
-    QCOMPARE(FileFaultMessage(fault, false), english);
-    QCOMPARE(FileFaultMessage(fault, true), french);
+    const UserText failure =
+        FileFailure(MessageId(problem), QStringLiteral("/h/x%2.ini"), error, kOptionFileMaxBytes);
+    QCOMPARE(failure.text(false), english);
+    QCOMPARE(failure.text(true), french);
 }
 
 QTEST_GUILESS_MAIN(FileLimitsTest)

@@ -210,8 +210,11 @@ void WindowFaultsTest::saveOnFullDiskSaysSoAndKeepsOldFile()
     answerNextMessage(&seen);
     clickPicture("ImageSave", path);
     QVERIFY(seen.seen);
-    QCOMPARE(seen.text, QStringLiteral("Impossible d'écrire dans %1 (%2)")
-                            .arg(path, QString::fromLocal8Bit(std::strerror(ENOSPC))));
+    // The system's reason speaks French too.
+    QCOMPARE(seen.text,
+             QStringLiteral("Impossible d'écrire dans %1 (Plus d'espace disponible sur le "
+                            "périphérique)")
+                 .arg(path));
     QCOMPARE(readAll(path), old);
     QCOMPARE(entries(mountPoint.path()), (QStringList{"filler", "MyOptions.ini"}));
 }

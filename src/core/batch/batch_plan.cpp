@@ -40,8 +40,8 @@ BatchSettings BuildBatchSettings(const QList<SettingsStep> &steps, bool french)
         const RecordLoad load =
             LoadOptionsIntoRecord(ini, result.settings, result.padColorHex, result.french);
         if (!load.ok) {
-            result.error =
-                BatchTextOf(BatchText::BadColour, result.french).arg(step.value, load.error);
+            result.error = BatchTextOf(BatchText::BadColour, result.french)
+                               .arg(step.value, load.error.text(result.french));
             return result;
         }
     }

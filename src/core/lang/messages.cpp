@@ -74,8 +74,20 @@ QString UserText::text(bool french) const
 {
     if (isEmpty())
         return {};
-    QStringList values = args;
-    if (systemError != 0)
-        values.append(SystemErrorText(systemError, french));
-    return MessageText(id, french, values);
+    if (systemError == 0)
+        return MessageText(id, french, args);
+    const QString reason = SystemErrorText(systemError, french);
+    const MessagePair &pair = kMessages[std::size_t(id)];
+    const QString placeholder = QLatin1Char('%') + QString::number(args.size() + 1);
+    if (QString::fromUtf8(french ? pair.french : pair.english).contains(placeholder))
+        return MessageText(id, french, args + QStringList{reason});
+    return MessageText(id, french, args) + QStringLiteral(" (%1)").arg(reason);
+}
+
+UserText FileFailure(MessageId id, const QString &path, int systemError, qint64 limit)
+{
+    UserText failure{id, {path}, systemError};
+    if (id == MessageId::FileTooLarge)
+        failure.args << QString::number(limit / 1024);
+    return failure;
 }

@@ -27,9 +27,14 @@ enum class MessageId
     TempFolderFailed,
     ItemMissing,
     CannotWriteFile,
+    // A file of the user's that cannot be used.
+    FileMissing,
+    FileNotRegular,
+    FileTooLarge,
+    FileUnreadable,
+    FileReadOnly,
+    FileUnwritable,
     // Option files.
-    OptionFileWriteFailed,
-    OptionFileWriteFailedBecause,
     InvalidNumber,
     // Player and page export.
     ChooseFolderPrompt,
@@ -100,9 +105,17 @@ inline constexpr std::array<MessagePair, std::size_t(MessageId::Count)> kMessage
      "The item \"%1\" (%2) is missing from this build."},
     // %1: the file, %2: the reason.
     {MessageId::CannotWriteFile, "Impossible d'écrire %1 : %2", "Cannot write %1: %2"},
-    {MessageId::OptionFileWriteFailed, "Impossible d'écrire dans %1", "Unable to write to %1"},
-    {MessageId::OptionFileWriteFailedBecause, "Impossible d'écrire dans %1 (%2)",
-     "Unable to write to %1 (%2)"},
+    // %1: the file; the system's reason, when there is one, follows in brackets.
+    {MessageId::FileMissing, "Le fichier %1 n'existe pas", "The file %1 does not exist"},
+    {MessageId::FileNotRegular, "%1 n'est pas un fichier ordinaire : il ne peut pas être lu",
+     "%1 is not a regular file: it cannot be read"},
+    // %2: the largest size taken, in kibibytes.
+    {MessageId::FileTooLarge, "Le fichier %1 est trop grand (%2 Kio au plus)",
+     "The file %1 is too large (at most %2 KiB)"},
+    {MessageId::FileUnreadable, "Impossible de lire %1", "Unable to read %1"},
+    {MessageId::FileReadOnly, "Impossible d'écrire dans %1 : le fichier est en lecture seule",
+     "Unable to write to %1: the file is read-only"},
+    {MessageId::FileUnwritable, "Impossible d'écrire dans %1", "Unable to write to %1"},
     {MessageId::InvalidNumber, "« %1 » n'est pas un nombre valide", "'%1' is not a valid number"},
     {MessageId::ChooseFolderPrompt, "Choisissez le dossier de destination...",
      "Select destination folder..."},
@@ -169,9 +182,10 @@ QString MessageText(MessageId id, bool french, const QStringList &args = {});
 // asked for; the system's own wording for one the table lacks.
 QString SystemErrorText(int error, bool french);
 
-// A message whose language is chosen when it is shown, for results made
-// where the language is not known. A system error, when set, fills the
-// placeholder after args.
+// What the core reports to the user, a failure above all: a message whose
+// language is chosen when it is shown. A system error (an errno value), when
+// set, fills the placeholder after args, or follows in brackets where the
+// text has none for it.
 struct UserText
 {
     MessageId id = MessageId::Count; // Count: no message
@@ -180,4 +194,9 @@ struct UserText
 
     bool isEmpty() const { return id == MessageId::Count; }
     QString text(bool french) const;
+    bool operator==(const UserText &) const = default;
 };
+
+// A file of the user's that cannot be used, for `id` one of the File...
+// messages; `limit` (in bytes) is what FileTooLarge names.
+UserText FileFailure(MessageId id, const QString &path, int systemError = 0, qint64 limit = 0);

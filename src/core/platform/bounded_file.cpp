@@ -3,28 +3,23 @@
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-std::optional<QByteArray> fail(FileFault *fault, const QString &path, FileProblem problem,
-                               int error = 0, qint64 limit = 0)
+std::optional<QByteArray> fail(UserText *failure, const QString &path, MessageId id, int error = 0,
+                               qint64 limit = 0)
 {
-    if (fault) {
-        fault->problem = problem;
-        fault->path = path;
-        fault->reason = error ? QString::fromLocal8Bit(std::strerror(error)) : QString();
-        fault->limit = limit;
-    }
+    if (failure)
+        *failure = FileFailure(id, path, error, limit);
     return std::nullopt;
 }
 
 } // namespace
 
-std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes, FileFault *fault)
+std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes, UserText *failure)
 {
     const QByteArray name = QFile::encodeName(path);
     // Looked at before opening: opening some devices already does something.
@@ -32,23 +27,24 @@ std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes, 
     if (::stat(name.constData(), &st) != 0) {
         const int error = errno;
         const bool missing = error == ENOENT || error == ENOTDIR;
-        return fail(fault, path, missing ? FileProblem::Missing : FileProblem::Unreadable, error);
+        return fail(failure, path, missing ? MessageId::FileMissing : MessageId::FileUnreadable,
+                    error);
     }
     if (!S_ISREG(st.st_mode))
-        return fail(fault, path, FileProblem::NotRegular);
+        return fail(failure, path, MessageId::FileNotRegular);
     if (st.st_size > maxBytes)
-        return fail(fault, path, FileProblem::TooLarge, 0, maxBytes);
+        return fail(failure, path, MessageId::FileTooLarge, 0, maxBytes);
 
     // Non-blocking, so that a FIFO put in the file's place since cannot hold us.
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return fail(fault, path, FileProblem::Unreadable, errno);
+        return fail(failure, path, MessageId::FileUnreadable, errno);
     QByteArray bytes;
     std::optional<QByteArray> result;
     if (::fstat(fd, &st) != 0) {
-        result = fail(fault, path, FileProblem::Unreadable, errno);
+        result = fail(failure, path, MessageId::FileUnreadable, errno);
     } else if (!S_ISREG(st.st_mode)) {
-        result = fail(fault, path, FileProblem::NotRegular);
+        result = fail(failure, path, MessageId::FileNotRegular);
     } else {
         // One byte past the limit tells a file that grew since it was looked at.
         bytes.resize(qsizetype(std::min<qint64>(st.st_size, maxBytes) + 1));
@@ -58,13 +54,13 @@ std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes, 
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {
-                result = fail(fault, path, FileProblem::Unreadable, errno);
+                result = fail(failure, path, MessageId::FileUnreadable, errno);
                 break;
             }
             got += n;
             if (n == 0 || got > maxBytes) {
                 if (got > maxBytes)
-                    result = fail(fault, path, FileProblem::TooLarge, 0, maxBytes);
+                    result = fail(failure, path, MessageId::FileTooLarge, 0, maxBytes);
                 else
                     result = bytes.left(got);
                 break;
@@ -74,7 +70,7 @@ std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes, 
         }
     }
     ::close(fd);
-    if (result && fault)
-        *fault = FileFault{};
+    if (result && failure)
+        *failure = UserText{};
     return result;
 }

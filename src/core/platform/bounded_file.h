@@ -2,11 +2,11 @@
 // to: a FIFO would block for ever, a device or a huge file would fill memory.
 #pragma once
 
-#include "core/lang/file_fault.h"
+#include "core/lang/messages.h"
 
 #include <QByteArray>
 #include <optional>
 
 // The whole content of the regular file at `path` (a link to one is
-// followed), at most `maxBytes` long. Nothing, with the fault, otherwise.
-std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes, FileFault *fault);
+// followed), at most `maxBytes` long. Nothing, with the failure, otherwise.
+std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes, UserText *failure);

@@ -13,14 +13,10 @@
 
 namespace {
 
-bool fail(FileFault *fault, const QString &path, FileProblem problem, int error)
+bool fail(UserText *failure, const QString &path, MessageId id, int error)
 {
-    if (fault) {
-        fault->problem = problem;
-        fault->path = path;
-        fault->reason = error ? QString::fromLocal8Bit(std::strerror(error)) : QString();
-        fault->limit = 0;
-    }
+    if (failure)
+        *failure = FileFailure(id, path, error);
     return false;
 }
 
@@ -68,7 +64,7 @@ int createTemp(const QString &folder, QByteArray *name)
 
 } // namespace
 
-bool ReplaceFileContents(const QString &path, const QByteArray &bytes, FileFault *fault)
+bool ReplaceFileContents(const QString &path, const QByteArray &bytes, UserText *failure)
 {
     const QString target = finalTarget(path);
     const QByteArray targetName = QFile::encodeName(target);
@@ -78,18 +74,18 @@ bool ReplaceFileContents(const QString &path, const QByteArray &bytes, FileFault
     struct stat old;
     const bool exists = ::stat(targetName.constData(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode))
-        return fail(fault, path, FileProblem::NotRegular, 0);
+        return fail(failure, path, MessageId::FileNotRegular, 0);
 
     // A short name of our own, so that a long file name cannot push it past
     // the system's limit on names.
     QByteArray temp;
     const int fd = createTemp(folder, &temp);
     if (fd < 0)
-        return fail(fault, path, FileProblem::Unwritable, errno);
+        return fail(failure, path, MessageId::FileUnwritable, errno);
     const auto abandon = [&](int error) {
         ::close(fd);
         ::unlink(temp.constData());
-        return fail(fault, path, FileProblem::Unwritable, error);
+        return fail(failure, path, MessageId::FileUnwritable, error);
     };
     if (exists) {
         if (::fchmod(fd, old.st_mode & 07777) != 0)
@@ -106,12 +102,12 @@ bool ReplaceFileContents(const QString &path, const QByteArray &bytes, FileFault
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temp.constData());
-        return fail(fault, path, FileProblem::Unwritable, error);
+        return fail(failure, path, MessageId::FileUnwritable, error);
     }
     if (::rename(temp.constData(), targetName.constData()) != 0) {
         const int error = errno;
         ::unlink(temp.constData());
-        return fail(fault, path, FileProblem::Unwritable, error);
+        return fail(failure, path, MessageId::FileUnwritable, error);
     }
     // The rename itself is only lasting once the folder is synced.
     const int dirFd = ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -120,9 +116,9 @@ bool ReplaceFileContents(const QString &path, const QByteArray &bytes, FileFault
         const int error = errno;
         ::close(dirFd);
         if (!synced)
-            return fail(fault, path, FileProblem::Unwritable, error);
+            return fail(failure, path, MessageId::FileUnwritable, error);
     }
-    if (fault)
-        *fault = FileFault{};
+    if (failure)
+        *failure = UserText{};
     return true;
 }

@@ -200,23 +200,23 @@ QByteArray OptionFileBytes(const QByteArray &existing, const QList<OptionValue> 
     return ini.toText().toUtf8();
 }
 
-bool SaveOptionFile(const QString &path, const QList<OptionValue> &values, FileFault *fault)
+bool SaveOptionFile(const QString &path, const QList<OptionValue> &values, UserText *failure)
 {
     // The other sections of an existing file are kept, so it must be read
     // whole first; a file that is there but unreadable is left alone.
-    FileFault readFault;
-    const std::optional<QByteArray> old = ReadRegularFile(path, kOptionFileMaxBytes, &readFault);
-    if (!old && readFault.problem != FileProblem::Missing) {
-        if (fault)
-            *fault = readFault;
+    UserText readFailure;
+    const std::optional<QByteArray> old = ReadRegularFile(path, kOptionFileMaxBytes, &readFailure);
+    if (!old && readFailure.id != MessageId::FileMissing) {
+        if (failure)
+            *failure = readFailure;
         return false;
     }
     if (old && !QFileInfo(path).isWritable()) {
-        if (fault)
-            *fault = FileFault{FileProblem::ReadOnly, path, {}, 0};
+        if (failure)
+            *failure = FileFailure(MessageId::FileReadOnly, path);
         return false;
     }
-    return ReplaceFileContents(path, OptionFileBytes(old.value_or(QByteArray()), values), fault);
+    return ReplaceFileContents(path, OptionFileBytes(old.value_or(QByteArray()), values), failure);
 }
 
 // ---------------------------------------------------------------- loading
@@ -247,21 +247,17 @@ QList<LoadedOption> OptionValuesToApply(const IniText &ini)
     return loaded;
 }
 
-IniText ReadOptionFile(const QString &path, FileFault *fault)
+IniText ReadOptionFile(const QString &path, UserText *failure)
 {
-    FileFault readFault;
-    const std::optional<QByteArray> bytes = ReadRegularFile(path, kOptionFileMaxBytes, &readFault);
-    // A missing file is no fault: every key takes its default.
-    if (readFault.problem == FileProblem::Missing)
-        readFault = FileFault{};
-    if (fault)
-        *fault = readFault;
+    UserText readFailure;
+    const std::optional<QByteArray> bytes =
+        ReadRegularFile(path, kOptionFileMaxBytes, &readFailure);
+    // A missing file is no failure: every key takes its default.
+    if (readFailure.id == MessageId::FileMissing)
+        readFailure = UserText{};
+    if (failure)
+        *failure = readFailure;
     return bytes ? IniText(DecodeOptionFileBytes(*bytes)) : IniText();
-}
-
-QString InvalidNumberMessage(const QString &value, bool french)
-{
-    return MessageText(MessageId::InvalidNumber, french, {value});
 }
 
 QString OptionFileFilter()

@@ -4,7 +4,6 @@
 // what loading returns into its controls.
 #pragma once
 
-#include "core/lang/file_fault.h"
 #include "core/lang/messages.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_controls.h"
@@ -142,9 +141,9 @@ QByteArray OptionFileBytes(const QByteArray &existing, const QList<OptionValue> 
 
 // Writes the values into the section "Vexo" of the file, keeping everything
 // else it holds, through a temporary file synced and renamed over it (a
-// link's target is written). False, with the fault, when it cannot be read
+// link's target is written). False, with the failure, when it cannot be read
 // first or written; the file is then as it was.
-bool SaveOptionFile(const QString &path, const QList<OptionValue> &values, FileFault *fault);
+bool SaveOptionFile(const QString &path, const QList<OptionValue> &values, UserText *failure);
 
 // ---------------------------------------------------------------- loading
 
@@ -162,11 +161,8 @@ QList<LoadedOption> OptionValuesToApply(const IniText &ini);
 // The option file's content; a missing file holds nothing, so every key
 // takes its default. Anything but a regular file of at most
 // kOptionFileMaxBytes, or a file that cannot be read, also gives nothing and
-// sets `fault`, so that the caller can say so and apply nothing.
-IniText ReadOptionFile(const QString &path, FileFault *fault = nullptr);
-
-// What a loader says about a colour that is no valid number.
-QString InvalidNumberMessage(const QString &value, bool french);
+// sets `failure`, so that the caller can say so and apply nothing.
+IniText ReadOptionFile(const QString &path, UserText *failure = nullptr);
 
 // The file dialogs' filter (Qt syntax) and suffix.
 QString OptionFileFilter();

@@ -19,7 +19,7 @@ RecordLoad LoadOptionsIntoRecord(const IniText &ini, Settings &settings, QString
         case OptionKind::Colour:
             padColorHex = option.text;
             if (!option.colour)
-                return {false, InvalidNumberMessage(option.text, french)};
+                return {false, UserText{MessageId::InvalidNumber, {option.text}}};
             break;
         }
     }

@@ -4,6 +4,7 @@
 // pad colour, and a true "french" switches to French but never back.
 #pragma once
 
+#include "core/lang/messages.h"
 #include "core/settings/option_file.h"
 #include "core/settings/settings.h"
 
@@ -12,9 +13,9 @@
 struct RecordLoad
 {
     bool ok = true;
-    // Not ok: the loader's message for the colour that is no valid number;
+    // Not ok: what the loader says of the colour that is no valid number;
     // the keys before it are applied, the ones after it are not.
-    QString error;
+    UserText error;
 };
 
 RecordLoad LoadOptionsIntoRecord(const IniText &ini, Settings &settings, QString &padColorHex,

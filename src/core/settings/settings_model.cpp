@@ -1,6 +1,5 @@
 #include "core/settings/settings_model.h"
 
-#include "core/lang/file_messages.h"
 #include "core/settings/option_file.h"
 #include "core/settings/panel_rules.h"
 #include "core/settings/presets.h"
@@ -133,21 +132,19 @@ void SettingsModel::setFrench(bool french)
     emit languageChanged(french);
 }
 
-QString SettingsModel::saveOptionFile(const QString &path) const
+UserText SettingsModel::saveOptionFile(const QString &path) const
 {
-    FileFault fault;
-    if (SaveOptionFile(path, OptionValuesToSave(m_settings, m_shared.PadColorHex, m_french),
-                       &fault))
-        return {};
-    return FileFaultMessage(fault, m_french);
+    UserText failure;
+    SaveOptionFile(path, OptionValuesToSave(m_settings, m_shared.PadColorHex, m_french), &failure);
+    return failure;
 }
 
-QString SettingsModel::loadOptionFile(const QString &path)
+UserText SettingsModel::loadOptionFile(const QString &path)
 {
-    FileFault fault;
-    const IniText ini = ReadOptionFile(path, &fault);
-    if (fault.problem != FileProblem::None)
-        return FileFaultMessage(fault, m_french);
+    UserText failure;
+    const IniText ini = ReadOptionFile(path, &failure);
+    if (!failure.isEmpty())
+        return failure;
     for (const LoadedOption &option : OptionValuesToApply(ini)) {
         const OptionKey &key = *option.key;
         switch (key.kind) {
@@ -164,7 +161,7 @@ QString SettingsModel::loadOptionFile(const QString &path)
         case OptionKind::Colour:
             m_shared.PadColorHex = option.text;
             if (!option.colour)
-                return InvalidNumberMessage(option.text, m_french);
+                return UserText{MessageId::InvalidNumber, {option.text}};
             showPadColour(*option.colour);
             break;
         }

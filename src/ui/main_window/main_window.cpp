@@ -509,9 +509,9 @@ void TForm1::ImageSaveClick()
     if (!name)
         return;
     m_lastOptionSave = *name;
-    const QString failure = m_model->saveOptionFile(*name);
+    const UserText failure = m_model->saveOptionFile(*name);
     if (!failure.isEmpty())
-        ShowPlainMessage(this, failure);
+        ShowPlainMessage(this, failure.text(french()));
 }
 
 void TForm1::ImageOpenClick()
@@ -525,9 +525,9 @@ void TForm1::ImageOpenClick()
     if (!name)
         return;
     m_lastOptionOpen = *name;
-    const QString failure = m_model->loadOptionFile(*name);
+    const UserText failure = m_model->loadOptionFile(*name);
     if (!failure.isEmpty())
-        ShowPlainMessage(this, failure);
+        ShowPlainMessage(this, failure.text(french()));
 }
 
 // ---------------------------------------------------------------- presets
