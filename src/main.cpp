@@ -1,19 +1,18 @@
 // Start of the program: with --convert (or --help, --version, a usage
-// error) a console run without any window; else the application, its three
-// windows in their order, and the message loop until the main window closes.
+// error) a console run without any window; else the application, its main
+// window, and the message loop until the main window closes.
 #include "core/batch/batch_command.h"
 #include "core/batch/console_launch.h"
 #include "core/lang/app_title.h"
 #include "core/platform/temp_folders.h"
 #include "core/platform/user_language.h"
-#include "ui/about/about_box.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/quit_on_signals.h"
-#include "ui/web/html_code_editor.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QTimer>
 
 int main(int argc, char **argv)
 {
@@ -32,14 +31,11 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(AppTitle());
     // Lets the desktop match the window to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("net.vexovov.Vexo"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("net.vexovov.Vexo")));
     // What a killed earlier run left behind: its private folder with the tools.
     RemoveStaleTempFolders(SystemTempFolder());
 
+    // The About box and the editor are made when first opened.
     TForm1 Form1;
-    TForm2 Form2(&Form1);
-    TForm3 Form3(&Form1);
-    Form1.setCompanionWindows(&Form2, &Form3);
 
     // Shutdown, logout, kill and Ctrl+C end the program as closing its window does.
     CloseOnQuitSignals(&Form1);
@@ -50,5 +46,9 @@ int main(int argc, char **argv)
     for (const QString &file : command.files)
         dropped << QFileInfo(file).absoluteFilePath();
     Form1.openDroppedFiles(dropped);
+    // Looking the icon up in the theme can wait until the window is up.
+    QTimer::singleShot(0, &app, [] {
+        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("net.vexovov.Vexo")));
+    });
     return app.exec();
 }

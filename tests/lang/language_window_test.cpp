@@ -3,6 +3,7 @@
 // places that move, the output heading while video is off, the editor
 // shown or hidden, and the start language taken from the user's locale.
 #include "core/lang/caption_table.h"
+#include "ui/about/about_box.h"
 #include "ui/main_window/main_window.h"
 #include "ui/web/html_code_editor.h"
 
@@ -51,6 +52,7 @@ private slots:
     void switchesEditorCaptionsShownOrHidden();
     void startsInFrenchOnlyForExactlyFrancais_data();
     void startsInFrenchOnlyForExactlyFrancais();
+    void companionWindowsMadeOnFirstUseSpeakTheWindowsLanguage();
 
 private:
     // A main-window control by name: the client area's widgets, then the
@@ -280,6 +282,31 @@ void LanguageWindowTest::startsInFrenchOnlyForExactlyFrancais()
              french ? QStringLiteral("Vidéo à convertir :") : QStringLiteral("Imput video :"));
     QCOMPARE(window.centralWidget()->findChild<QWidget *>(QStringLiteral("Label4"))->width(),
              french ? 200 : 150);
+}
+
+void LanguageWindowTest::companionWindowsMadeOnFirstUseSpeakTheWindowsLanguage()
+{
+    // As the program starts: no About box or editor until they are opened.
+    TForm1 window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!window.findChild<TForm2 *>());
+    QVERIFY(!window.findChild<TForm3 *>());
+    window.menuBar()->findChild<QAction *>(QStringLiteral("Francais1"))->trigger();
+
+    window.menuBar()->findChild<QAction *>(QStringLiteral("HTMLCode1"))->trigger();
+    auto *editor = window.findChild<TForm3 *>();
+    QVERIFY(editor && editor->isVisible());
+    QCOMPARE(editor->findChild<QLabel *>(QStringLiteral("Label8"))->text(),
+             QStringLiteral("Taille:"));
+    // Made once: opening it again shows the same window.
+    window.menuBar()->findChild<QAction *>(QStringLiteral("HTMLCode1"))->trigger();
+    QCOMPARE(window.findChildren<TForm3 *>().size(), 1);
+
+    window.menuBar()->findChild<QAction *>(QStringLiteral("AboutVexoVOVOzezeze1"))->trigger();
+    auto *about = window.findChild<TForm2 *>();
+    QVERIFY(about && about->isVisible());
+    about->close();
 }
 
 QTEST_MAIN(LanguageWindowTest)

@@ -151,6 +151,27 @@ void TForm1::setCompanionWindows(TForm2 *about, TForm3 *editor)
             [this] { return m_pageVideo.isEmpty() ? Edit2->text() : m_pageVideo; });
 }
 
+TForm2 *TForm1::aboutBox()
+{
+    // Not made at start: its pictures cost more than the main window's own.
+    if (!m_about)
+        m_about = new TForm2(this);
+    return m_about;
+}
+
+TForm3 *TForm1::htmlEditor()
+{
+    if (!m_editor) {
+        setCompanionWindows(m_about, new TForm3(this));
+        // It starts in English; it speaks what the window speaks now.
+        if (french())
+            for (const LanguageStep &step : LanguageSwitchPlan(true, false, settings().CheckVideo))
+                if (step.window == CaptionWindow::Editor)
+                    applyLanguageStep(step);
+    }
+    return m_editor;
+}
+
 // ---------------------------------------------------------------- events
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
@@ -358,46 +379,50 @@ void TForm1::applyLanguage(bool french)
     UseQtCatalogue(french);
     m_chooser->setFrench(french);
     m_console->setFrench(french);
-    for (const LanguageStep &step : plan) {
-        // The editor has controls named like some of ours (Panel1), so each
-        // row is looked up in its own window only.
-        QObject *target = nullptr;
-        const QByteArray name = step.control.toLatin1();
-        const std::string_view tableName(name.constData(), std::size_t(name.size()));
-        if (step.window == CaptionWindow::Editor)
-            target = m_editor ? m_editor->findChild<QObject *>(step.control) : nullptr;
-        else if (!(target = controlNamed(tableName)))
-            target = menuEntryNamed(tableName);
-        // A control its window does not have is passed over.
-        if (!target)
-            continue;
-        auto *widget = qobject_cast<QWidget *>(target);
-        switch (step.kind) {
-        case LanguageStep::Kind::Caption: {
-            // A caption keeps its place. A label sized to its text follows
-            // it; one given its own size (a button face) keeps that size; a
-            // check box only grows.
-            auto *label = qobject_cast<QLabel *>(target);
-            const bool followsText = label && label->size() == label->sizeHint();
-            if (auto *menu = qobject_cast<QMenu *>(target))
-                menu->setTitle(step.text);
-            else if (target->metaObject()->indexOfProperty("text") >= 0)
-                target->setProperty("text", step.text);
-            if (followsText)
-                label->adjustSize();
-            else if (auto *box = qobject_cast<QCheckBox *>(target))
-                box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
-            break;
-        }
-        case LanguageStep::Kind::Width:
-            if (widget)
-                widget->resize(step.value, widget->height());
-            break;
-        case LanguageStep::Kind::ShiftLeft:
-            if (widget)
-                widget->move(widget->x() + step.value, widget->y());
-            break;
-        }
+    for (const LanguageStep &step : plan)
+        applyLanguageStep(step);
+}
+
+void TForm1::applyLanguageStep(const LanguageStep &step)
+{
+    // The editor has controls named like some of ours (Panel1), so each
+    // row is looked up in its own window only.
+    QObject *target = nullptr;
+    const QByteArray name = step.control.toLatin1();
+    const std::string_view tableName(name.constData(), std::size_t(name.size()));
+    if (step.window == CaptionWindow::Editor)
+        target = m_editor ? m_editor->findChild<QObject *>(step.control) : nullptr;
+    else if (!(target = controlNamed(tableName)))
+        target = menuEntryNamed(tableName);
+    // A control its window does not have is passed over.
+    if (!target)
+        return;
+    auto *widget = qobject_cast<QWidget *>(target);
+    switch (step.kind) {
+    case LanguageStep::Kind::Caption: {
+        // A caption keeps its place. A label sized to its text follows
+        // it; one given its own size (a button face) keeps that size; a
+        // check box only grows.
+        auto *label = qobject_cast<QLabel *>(target);
+        const bool followsText = label && label->size() == label->sizeHint();
+        if (auto *menu = qobject_cast<QMenu *>(target))
+            menu->setTitle(step.text);
+        else if (target->metaObject()->indexOfProperty("text") >= 0)
+            target->setProperty("text", step.text);
+        if (followsText)
+            label->adjustSize();
+        else if (auto *box = qobject_cast<QCheckBox *>(target))
+            box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
+        break;
+    }
+    case LanguageStep::Kind::Width:
+        if (widget)
+            widget->resize(step.value, widget->height());
+        break;
+    case LanguageStep::Kind::ShiftLeft:
+        if (widget)
+            widget->move(widget->x() + step.value, widget->y());
+        break;
     }
 }
 

@@ -34,6 +34,7 @@ class QUrl;
 class TForm2;
 class TForm3;
 struct EncodingJobResult;
+struct LanguageStep;
 struct HelpDocument;
 namespace vexo {
 struct EngineProgress;
@@ -59,6 +60,8 @@ public:
     void setDialogChooser(std::unique_ptr<DialogChooser> chooser);
     DialogChooser &dialogChooser() { return *m_chooser; }
 
+    // The About box and the HTML code editor; each one not given is made
+    // when it is first needed (tests give their own).
     void setCompanionWindows(TForm2 *about, TForm3 *editor);
 
     // Hides the last job's result and disables the HTML page items.
@@ -138,6 +141,9 @@ private:
     bool french() const { return m_model->french(); }
     // Shows every caption in the language the model just switched to.
     void applyLanguage(bool french);
+    void applyLanguageStep(const LanguageStep &step);
+    TForm2 *aboutBox();
+    TForm3 *htmlEditor();
     static inline LanguageNameSource s_userLanguageSource = nullptr;
     void FormClose();
     void WMDropFiles(const QStringList &names);

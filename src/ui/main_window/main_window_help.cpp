@@ -80,10 +80,9 @@ void TForm1::Label6MouseLeave()
 
 void TForm1::AboutVexoVOVOzezeze1Click()
 {
-    if (!m_about)
-        return;
     // Shown beside this window, never modal; one already open comes forward.
-    m_about->show();
-    m_about->raise();
-    m_about->activateWindow();
+    TForm2 *about = aboutBox();
+    about->show();
+    about->raise();
+    about->activateWindow();
 }

@@ -13,13 +13,12 @@
 
 void TForm1::HTMLCode1Click()
 {
-    if (!m_editor)
-        return;
+    TForm3 *editor = htmlEditor();
     // Shown without blocking this window, then always on Player 1.
-    m_editor->show();
-    m_editor->raise();
-    m_editor->activateWindow();
-    m_editor->RadioButton1Click();
+    editor->show();
+    editor->raise();
+    editor->activateWindow();
+    editor->RadioButton1Click();
 }
 
 // ------------------------------------------------------ player and page export
@@ -95,7 +94,8 @@ void TForm1::ForPlayer1Click()
 {
     // The page is for the video the result line names, whatever was typed since.
     m_pageVideo = m_resultFile.isEmpty() ? Edit2->text() : m_resultFile;
-    const ExportOutcome done = exportPage(m_editor, m_pageVideo, EmbedPlayer::Player1, french());
+    const ExportOutcome done =
+        exportPage(htmlEditor(), m_pageVideo, EmbedPlayer::Player1, french());
     m_pageVideo.clear();
     if (!done.error.isEmpty())
         showJobMessage(true, done.error.text(french()));
@@ -107,7 +107,8 @@ void TForm1::ForPlayer2Click()
 {
     // The page is for the video the result line names, whatever was typed since.
     m_pageVideo = m_resultFile.isEmpty() ? Edit2->text() : m_resultFile;
-    const ExportOutcome done = exportPage(m_editor, m_pageVideo, EmbedPlayer::Player2, french());
+    const ExportOutcome done =
+        exportPage(htmlEditor(), m_pageVideo, EmbedPlayer::Player2, french());
     m_pageVideo.clear();
     if (!done.error.isEmpty())
         showJobMessage(true, done.error.text(french()));
