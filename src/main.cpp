@@ -14,6 +14,8 @@
 #include <QIcon>
 #include <QTimer>
 
+using namespace vexo;
+
 int main(int argc, char **argv)
 {
     QStringList args;

@@ -11,6 +11,8 @@
 #include <ctime>
 #include <sys/resource.h>
 
+using namespace vexo;
+
 namespace {
 
 double threadCpuMicroseconds()

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace vexo;
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);

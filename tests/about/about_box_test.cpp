@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace vexo;
+
 namespace {
 
 QTimer *timer(TForm2 &box, const char *name)

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using namespace vexo;
+
 namespace {
 
 // Fuel that never reaches the pixels a case looks at: every spark on column 399, cold.

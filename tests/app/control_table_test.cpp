@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace vexo;
+
 class ControlTableTest : public QObject
 {
     Q_OBJECT

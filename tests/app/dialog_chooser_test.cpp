@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace vexo;
+
 class DialogChooserTest : public QObject
 {
     Q_OBJECT

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using namespace vexo;
+
 class FileNamesTest : public QObject
 {
     Q_OBJECT

@@ -22,6 +22,8 @@
 #include <QWindow>
 #include <deque>
 
+using namespace vexo;
+
 class MainWindowTest : public QObject
 {
     Q_OBJECT

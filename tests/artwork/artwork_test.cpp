@@ -10,6 +10,8 @@
 #include <QtTest>
 #include <functional>
 
+using namespace vexo;
+
 namespace {
 
 using Painter = std::function<QPixmap()>;
@@ -25,14 +27,14 @@ struct Picture
 const QList<Picture> &pictures()
 {
     static const QList<Picture> all{
-        {"banner", artwork::banner, {362, 167}, false},
-        {"optionsBackground", artwork::optionsBackground, {302, 511}, false},
-        {"encodeButton", artwork::encodeButton, {36, 40}, true},
-        {"progressTrack", artwork::progressTrack, {174, 11}, false},
-        {"playIcon", artwork::playIcon, {13, 18}, true},
-        {"saveIcon", artwork::saveIcon, {22, 21}, true},
-        {"openIcon", artwork::openIcon, {22, 21}, true},
-        {"dropArrow", artwork::dropArrow, {9, 19}, false},
+        {"banner", artwork::Banner, {362, 167}, false},
+        {"optionsBackground", artwork::OptionsBackground, {302, 511}, false},
+        {"encodeButton", artwork::EncodeButton, {36, 40}, true},
+        {"progressTrack", artwork::ProgressTrack, {174, 11}, false},
+        {"playIcon", artwork::PlayIcon, {13, 18}, true},
+        {"saveIcon", artwork::SaveIcon, {22, 21}, true},
+        {"openIcon", artwork::OpenIcon, {22, 21}, true},
+        {"dropArrow", artwork::DropArrow, {9, 19}, false},
     };
     return all;
 }
@@ -127,8 +129,8 @@ QImage mockUp(bool panelsInFront)
     const QColor blue(0, 0, 255);
     const QColor navy(0, 0, 128);
 
-    p.drawPixmap(0, 0, artwork::banner());
-    p.drawPixmap(kOptionsOrigin, artwork::optionsBackground());
+    p.drawPixmap(0, 0, artwork::Banner());
+    p.drawPixmap(kOptionsOrigin, artwork::OptionsBackground());
     w.text(228, 168, QStringLiteral("Home Page"), blue);
 
     w.text(16, 190, QStringLiteral("Imput video :"), blue, true, 13);
@@ -140,19 +142,19 @@ QImage mockUp(bool panelsInFront)
     w.check(32, 320, QStringLiteral("Add Options"), false);
     w.check(32, 344, QStringLiteral("Edit Command Line"), false);
 
-    p.drawPixmap(24, 408, artwork::encodeButton());
+    p.drawPixmap(24, 408, artwork::EncodeButton());
     w.text(64, 422, QStringLiteral("Encode Now !"), blue, true, 13);
     p.fillRect(QRect(64, 450, 175, 15), Qt::white);
-    p.drawPixmap(QRect(64, 452, 175, 11), artwork::progressTrack());
+    p.drawPixmap(QRect(64, 452, 175, 11), artwork::ProgressTrack());
     p.fillRect(QRect(64 + 2 + 23 * 3, 452, 9, 7), QColor(217, 217, 255));
-    p.drawPixmap(59, 464, artwork::playIcon());
+    p.drawPixmap(59, 464, artwork::PlayIcon());
     w.text(75, 460, QStringLiteral("New File : holiday.flv  Size : 1.5 Mo\nClick here to Play :)"),
            QColor(0, 128, 0), true);
 
     w.text(424, 8, QStringLiteral("Options :"), QColor(255, 0, 0), true, 13);
     w.combo(516, 11, 137, QStringLiteral("Youtube"));
-    p.drawPixmap(660, 11, artwork::saveIcon());
-    p.drawPixmap(688, 11, artwork::openIcon());
+    p.drawPixmap(660, 11, artwork::SaveIcon());
+    p.drawPixmap(688, 11, artwork::OpenIcon());
 
     w.text(432, 48, QStringLiteral("Video"), navy, true, 13);
     w.check(480, 46, {}, true);
@@ -184,7 +186,7 @@ QImage mockUp(bool panelsInFront)
     }
     p.fillRect(QRect(426, 288, 31, 21), QColor(160, 160, 160));
     p.fillRect(QRect(427, 289, 29, 19), Qt::black);
-    p.drawPixmap(427 + 29 - 9, 289, artwork::dropArrow());
+    p.drawPixmap(427 + 29 - 9, 289, artwork::DropArrow());
     w.text(624, 272, QStringLiteral("Aspect Ratio :"));
     w.combo(624, 288, 81, QStringLiteral("4:3"));
 
@@ -267,7 +269,7 @@ void ArtworkTest::paintsTheSameEachTime()
 
 void ArtworkTest::optionsBackgroundIsPlainUnderEveryCoverPanel()
 {
-    const QImage img = argb(artwork::optionsBackground());
+    const QImage img = argb(artwork::OptionsBackground());
     for (const QRect &panel : kCoverPanels) {
         const QRect r = panel.translated(-kOptionsOrigin);
         QVERIFY(img.rect().contains(r));
@@ -286,7 +288,7 @@ void ArtworkTest::optionsBackgroundIsPlainUnderEveryCoverPanel()
 void ArtworkTest::optionsBackgroundStaysLightForText()
 {
     // Text starts right of the left margin, where the accent bars may be dark.
-    const QImage img = argb(artwork::optionsBackground());
+    const QImage img = argb(artwork::OptionsBackground());
     int darkest = 255;
     for (int y = 0; y < img.height(); ++y) {
         for (int x = 8; x < img.width(); ++x)
@@ -297,7 +299,7 @@ void ArtworkTest::optionsBackgroundStaysLightForText()
 
 void ArtworkTest::bannerMeetsTheWhiteColumnAtItsEdges()
 {
-    const QImage img = argb(artwork::banner());
+    const QImage img = argb(artwork::Banner());
     const QRgb white = qRgb(255, 255, 255);
     for (int x = 0; x < img.width(); ++x) {
         QCOMPARE(img.pixel(x, 0), white);

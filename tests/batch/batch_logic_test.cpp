@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace vexo;
+
 Q_DECLARE_METATYPE(LaunchMode)
 Q_DECLARE_METATYPE(Verbosity)
 

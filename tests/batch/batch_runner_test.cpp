@@ -14,6 +14,8 @@
 #include <csignal>
 #include <cstdio>
 
+using namespace vexo;
+
 namespace {
 
 struct Script

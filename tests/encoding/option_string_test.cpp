@@ -4,6 +4,8 @@
 #include <QTest>
 #include <functional>
 
+using namespace vexo;
+
 Q_DECLARE_METATYPE(std::function<void(Settings &)>)
 
 class OptionStringTest : public QObject

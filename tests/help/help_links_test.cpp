@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace vexo;
+
 class HelpLinksTest : public QObject
 {
     Q_OBJECT

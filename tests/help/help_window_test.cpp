@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QUrl>
 
+using namespace vexo;
+
 namespace {
 
 QString english()

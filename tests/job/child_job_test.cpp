@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace vexo;
+
 class ChildJobTest : public QObject
 {
     Q_OBJECT

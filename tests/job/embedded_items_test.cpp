@@ -9,6 +9,8 @@
 #include <QTest>
 #include <sys/stat.h>
 
+using namespace vexo;
+
 class EmbeddedItemsTest : public QObject
 {
     Q_OBJECT

@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+using namespace vexo;
+
 namespace {
 
 // What one stand-in tool does when started.

@@ -23,6 +23,8 @@
 #include <QUrl>
 #include <functional>
 
+using namespace vexo;
+
 namespace {
 
 struct Seen

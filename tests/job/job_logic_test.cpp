@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace vexo;
+
 class JobLogicTest : public QObject
 {
     Q_OBJECT

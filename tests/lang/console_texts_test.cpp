@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace vexo;
+
 class ConsoleTextsTest : public QObject
 {
     Q_OBJECT

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <algorithm>
 
+using namespace vexo;
+
 Q_DECLARE_METATYPE(CaptionWindow)
 
 namespace {

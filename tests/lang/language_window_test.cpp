@@ -15,6 +15,8 @@
 #include <QTest>
 #include <memory>
 
+using namespace vexo;
+
 namespace {
 
 // The language name the window is given at start.

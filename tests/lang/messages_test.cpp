@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 
+using namespace vexo;
+
 namespace {
 
 QSet<QString> placeholders(const QString &text)

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTest>
 
+using namespace vexo;
+
 namespace {
 
 QString cancelText()

@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <functional>
 
+using namespace vexo;
+
 namespace {
 
 QString plain(QString text)

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+using namespace vexo;
+
 namespace {
 
 struct Loaded

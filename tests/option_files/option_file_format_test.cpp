@@ -14,6 +14,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
+using namespace vexo;
+
 namespace {
 
 QByteArray readAll(const QString &path)

@@ -27,6 +27,8 @@
 #include <QTimer>
 #include <deque>
 
+using namespace vexo;
+
 namespace {
 
 QByteArray readAll(const QString &path)

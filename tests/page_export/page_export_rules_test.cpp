@@ -10,6 +10,8 @@
 #include <QTest>
 #include <array>
 
+using namespace vexo;
+
 class PageExportRulesTest : public QObject
 {
     Q_OBJECT

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace vexo;
+
 namespace {
 
 struct Box

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+using namespace vexo;
+
 namespace {
 
 // A record whose other settings differ from the start values, so that a

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+using namespace vexo;
+
 namespace {
 
 void clearByTyping(QComboBox *combo)

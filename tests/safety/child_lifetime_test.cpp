@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace vexo;
+
 namespace {
 
 // The children of `parent`, from /proc.

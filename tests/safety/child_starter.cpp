@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <cstdio>
 
+using namespace vexo;
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);

@@ -20,6 +20,8 @@
 #include <csignal>
 #include <unistd.h>
 
+using namespace vexo;
+
 namespace {
 
 // Every process below `root`, from /proc.

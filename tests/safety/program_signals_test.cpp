@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace vexo;
+
 namespace {
 
 // The signals `pid` catches, from /proc: its handlers are in place.

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace vexo;
+
 namespace {
 
 // The id of a process that has ended.

@@ -24,6 +24,8 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
+using namespace vexo;
+
 namespace {
 
 QByteArray readAll(const QString &path)

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+using namespace vexo;
+
 class PanelRulesTest : public QObject
 {
     Q_OBJECT

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace vexo;
+
 namespace {
 
 // Answers the colour dialog with a fixed reply; no reply is a cancel.

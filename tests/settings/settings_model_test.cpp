@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace vexo;
+
 namespace {
 
 const SettingsControl &row(const char *name)

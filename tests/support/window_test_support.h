@@ -17,22 +17,22 @@
 
 // Answers file and folder dialogs in turn from `answers`; an empty answer, or
 // none left, is a cancel. Records what each dialog was asked.
-class ScriptedChooser final : public DialogChooser
+class ScriptedChooser final : public vexo::DialogChooser
 {
 public:
     std::deque<std::optional<QString>> answers;
-    QList<FileRequest> requests; // open and save, in order
-    QList<FileRequest> opens;
-    QList<FileRequest> saves;
+    QList<vexo::FileRequest> requests; // open and save, in order
+    QList<vexo::FileRequest> opens;
+    QList<vexo::FileRequest> saves;
     QStringList prompts; // of the folder dialogs
 
-    std::optional<QString> openFile(QWidget *, const FileRequest &r) override
+    std::optional<QString> openFile(QWidget *, const vexo::FileRequest &r) override
     {
         requests << r;
         opens << r;
         return next();
     }
-    std::optional<QString> saveFile(QWidget *, const FileRequest &r) override
+    std::optional<QString> saveFile(QWidget *, const vexo::FileRequest &r) override
     {
         requests << r;
         saves << r;

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+using namespace vexo;
+
 int main(int argc, char **argv)
 {
     if (argc < 4 || argc > 5 ||

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QtEndian>
 
+using namespace vexo;
+
 namespace {
 
 QByteArray readFile(const QString &path)

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+using namespace vexo;
+
 namespace {
 
 EmbedPlayer playerOf(int number)

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QWindow>
 
+using namespace vexo;
+
 class HtmlCodeEditorTest : public QObject
 {
     Q_OBJECT

@@ -6,6 +6,8 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+
+namespace vexo {
 #endif
 
 namespace {
@@ -218,3 +220,5 @@ int NextStripLeft(int left)
     --left;
     return left == kStripWrapLeft ? kStripStartLeft : left;
 }
+
+} // namespace vexo

@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+namespace vexo {
+
 struct FirePaletteEntry
 {
     quint8 red;
@@ -74,3 +76,5 @@ inline constexpr int kFireTickMs = 16;
 constexpr int kStripStartLeft = 392;
 constexpr int kStripWrapLeft = -1920;
 int NextStripLeft(int left);
+
+} // namespace vexo

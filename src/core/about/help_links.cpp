@@ -1,5 +1,7 @@
 #include "core/about/help_links.h"
 
+namespace vexo {
+
 namespace {
 
 struct HomePage
@@ -30,3 +32,5 @@ QString HomePageCaption()
 {
     return HomePageAddress(true);
 }
+
+} // namespace vexo

@@ -5,6 +5,8 @@
 #include <QString>
 #include <array>
 
+namespace vexo {
+
 // The home page of the interface language in force.
 QString HomePageAddress(bool french);
 
@@ -33,3 +35,5 @@ inline const HelpDocument &HelpDocumentFor(HelpDocumentId id)
 {
     return kHelpDocuments[static_cast<std::size_t>(id)];
 }
+
+} // namespace vexo

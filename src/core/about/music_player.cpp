@@ -4,6 +4,8 @@
 #include <cstring>
 #include <libopenmpt/libopenmpt.h>
 
+namespace vexo {
+
 namespace {
 
 constexpr int kSampleRate = 48000;
@@ -129,3 +131,5 @@ void MusicPlayer::fillAudio(void *self, quint8 *stream, int length)
     std::memset(out + 2 * done, 0, (frames - done) * kBytesPerFrame);
     player->m_framesPlayed += done;
 }
+
+} // namespace vexo

@@ -9,6 +9,8 @@
 
 struct openmpt_module;
 
+namespace vexo {
+
 class MusicPlayer
 {
 public:
@@ -44,3 +46,5 @@ private:
     int m_sampleRate = 0;
     std::atomic<quint64> m_framesPlayed{0};
 };
+
+} // namespace vexo

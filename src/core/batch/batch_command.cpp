@@ -3,6 +3,8 @@
 #include "core/lang/batch_texts.h"
 #include "core/settings/presets.h"
 
+namespace vexo {
+
 namespace {
 
 LaunchCommand usageError(const QString &message)
@@ -109,3 +111,5 @@ LaunchCommand ParseLaunchCommand(const QStringList &args, bool french)
     command.mode = LaunchMode::Convert;
     return command;
 }
+
+} // namespace vexo

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace vexo {
+
 enum class LaunchMode
 {
     Window,  // vexo [FILE...]
@@ -50,3 +52,5 @@ struct LaunchCommand
 
 // `args` without the program's name. `french` chooses the error's language.
 LaunchCommand ParseLaunchCommand(const QStringList &args, bool french);
+
+} // namespace vexo

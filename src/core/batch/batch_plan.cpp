@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+namespace vexo {
+
 BatchSettings BuildBatchSettings(const QList<SettingsStep> &steps, bool french)
 {
     BatchSettings result;
@@ -89,3 +91,5 @@ QStringList OutputCollisions(const QList<BatchItem> &items, bool french)
     }
     return lines;
 }
+
+} // namespace vexo

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace vexo {
+
 struct BatchSettings
 {
     Settings settings;
@@ -42,3 +44,5 @@ QList<BatchItem> PlanOutputs(const QStringList &inputs, const Settings &settings
 // One line per clash: two inputs that give one output name, or an output
 // name that is itself one of the inputs. Empty when none.
 QStringList OutputCollisions(const QList<BatchItem> &items, bool french);
+
+} // namespace vexo

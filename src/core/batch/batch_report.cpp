@@ -5,6 +5,8 @@
 #include "core/lang/batch_texts.h"
 #include "core/platform/file_names.h"
 
+namespace vexo {
+
 QString ItemLabel(int index, int count, const QString &input)
 {
     return QStringLiteral("[%1/%2] %3").arg(index).arg(count).arg(FileNamePart(input));
@@ -56,3 +58,5 @@ int BatchExitCode(const BatchTally &tally, int stopSignal)
         return 128 + stopSignal;
     return tally.skipped > 0 || tally.failed > 0 || tally.notDone > 0 ? 1 : 0;
 }
+
+} // namespace vexo

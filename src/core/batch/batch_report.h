@@ -5,6 +5,8 @@
 #include <QString>
 #include <vexo/engine_progress.h>
 
+namespace vexo {
+
 // "[3/12] holiday.avi": the place in the batch and the input's file name.
 QString ItemLabel(int index, int count, const QString &input);
 
@@ -34,3 +36,5 @@ QString SummaryLine(const BatchTally &tally, qint64 milliseconds, bool french);
 int BatchExitCode(const BatchTally &tally, int stopSignal);
 
 inline constexpr int kExitUsage = 2;
+
+} // namespace vexo

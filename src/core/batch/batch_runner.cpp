@@ -12,6 +12,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+namespace vexo {
+
 BatchConsole::BatchConsole(std::FILE *out, std::FILE *err, bool terminal)
     : m_out(out), m_err(err), m_terminal(terminal)
 {}
@@ -240,3 +242,5 @@ void BatchRunner::finish(qsizetype firstNotStarted)
         m_console.line(SummaryLine(m_tally, m_clock.elapsed(), french));
     emit finished(BatchExitCode(m_tally, m_stopSignal));
 }
+
+} // namespace vexo

@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+namespace vexo {
+
 class EncodingJob;
 class ProcessRunner;
 class TempDir;
@@ -91,3 +93,5 @@ private:
     bool m_done = false;
     QElapsedTimer m_clock;
 };
+
+} // namespace vexo

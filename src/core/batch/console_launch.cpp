@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+namespace vexo {
+
 namespace {
 
 void printTo(std::FILE *stream, const QString &text)
@@ -93,3 +95,5 @@ int RunConsoleLaunch(const LaunchCommand &command, bool french)
     tempDir.remove();
     return exitCode;
 }
+
+} // namespace vexo

@@ -8,6 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace vexo {
+
 namespace {
 
 int g_pipe[2] = {-1, -1};
@@ -64,3 +66,5 @@ void StopSignals::onReadable()
     while (read(g_pipe[0], &byte, 1) == 1)
         emit stopRequested(byte);
 }
+
+} // namespace vexo

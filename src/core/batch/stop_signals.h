@@ -6,6 +6,8 @@
 
 class QSocketNotifier;
 
+namespace vexo {
+
 class StopSignals : public QObject
 {
     Q_OBJECT
@@ -27,3 +29,5 @@ private:
 
     QSocketNotifier *m_notifier = nullptr;
 };
+
+} // namespace vexo

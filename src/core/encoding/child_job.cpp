@@ -2,6 +2,8 @@
 
 #include "core/platform/child_lifetime.h"
 
+namespace vexo {
+
 ChildJob::ChildJob(QObject *parent) : ProcessRunner(parent)
 {
     m_killTimer.setSingleShot(true);
@@ -119,3 +121,5 @@ void ChildJob::onError(QProcess::ProcessError error)
     m_startError = m_process.errorString();
     emit finished(false, -1);
 }
+
+} // namespace vexo

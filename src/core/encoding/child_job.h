@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTimer>
 
+namespace vexo {
+
 class ChildJob : public ProcessRunner
 {
     Q_OBJECT
@@ -46,3 +48,5 @@ private:
     bool m_done = false;
     int m_exitCode = -1;
 };
+
+} // namespace vexo

@@ -1,5 +1,7 @@
 #include "core/encoding/command_words.h"
 
+namespace vexo {
+
 namespace {
 
 bool isBlank(QChar c)
@@ -33,3 +35,5 @@ QStringList SplitCommandWords(const QString &text)
         words.append(word);
     return words;
 }
+
+} // namespace vexo

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace vexo {
+
 // Splits at blanks; a double-quoted run stays part of one word and loses its
 // quotes, as on the command line the option text imitates. "" gives an empty word.
 QStringList SplitCommandWords(const QString &text);
+
+} // namespace vexo

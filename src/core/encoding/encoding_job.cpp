@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+namespace vexo {
+
 EncodingJob::EncodingJob(TempDir &tempDir, QObject *parent) : QObject(parent), m_tempDir(tempDir) {}
 
 EncodingJob::~EncodingJob()
@@ -165,3 +167,5 @@ void EncodingJob::finish(JobOutcome outcome, const UserText &message)
     result.outputFile = m_request.output;
     emit finished(result);
 }
+
+} // namespace vexo

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vexo/engine_progress.h>
 
+namespace vexo {
+
 class TempDir;
 
 struct EncodingJobRequest
@@ -112,3 +114,5 @@ private:
     QString m_commandOptions;
     QString m_commandLine;
 };
+
+} // namespace vexo

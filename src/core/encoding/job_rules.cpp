@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace vexo {
+
 namespace {
 
 struct CheckText
@@ -130,3 +132,5 @@ QString JobFinishedMessage(bool french)
 {
     return MessageText(MessageId::JobFinished, french);
 }
+
+} // namespace vexo

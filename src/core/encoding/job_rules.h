@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace vexo {
+
 enum class JobCheck
 {
     Ok,
@@ -52,3 +54,5 @@ bool JobSucceeded(bool engineOk, bool outputExists, qint64 outputSize);
 
 QString JobErrorMessage(bool french);
 QString JobFinishedMessage(bool french);
+
+} // namespace vexo

@@ -1,5 +1,7 @@
 #include "core/encoding/option_string.h"
 
+namespace vexo {
+
 namespace {
 
 // Appends `option` and `value` unless the value is empty; `filled` records
@@ -71,3 +73,5 @@ QString BuildOptions(const Settings &s, const QString &padColorHex)
         out += QLatin1Char(' ') + s.EditAddOptions;
     return out;
 }
+
+} // namespace vexo

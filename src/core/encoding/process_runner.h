@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace vexo {
+
 class ProcessRunner : public QObject
 {
     Q_OBJECT
@@ -34,3 +36,5 @@ signals:
     void progressLine(const QString &line);
     void finished(bool success, int exitCode);
 };
+
+} // namespace vexo

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace vexo {
+
 int NextProgressBlockLeft(int left)
 {
     left += 23;
@@ -28,3 +30,5 @@ QString ProgressLabelText(const vexo::EngineProgress &progress, bool french)
     text += MessageText(MessageId::ProgressTimeLeft, french, {clock});
     return text;
 }
+
+} // namespace vexo

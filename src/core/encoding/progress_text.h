@@ -5,9 +5,13 @@
 #include <QString>
 #include <vexo/engine_progress.h>
 
+namespace vexo {
+
 // The block moves 23 pixels a tick and starts again at 2 once beyond 163.
 int NextProgressBlockLeft(int left);
 
 // "42 %  0:12 left" (or its French text); the percentage alone while the
 // speed is unknown or not yet steady; empty when the length is unknown or the engine has ended.
 QString ProgressLabelText(const vexo::EngineProgress &progress, bool french);
+
+} // namespace vexo

@@ -3,6 +3,8 @@
 #include "core/lang/messages.h"
 #include "core/platform/file_names.h"
 
+namespace vexo {
+
 namespace {
 
 constexpr qint64 kKilo = 1024;
@@ -49,3 +51,5 @@ QString ResultLineText(const QString &outputPath, qint64 bytes, bool french, con
     // The line break is LF then CR, as the result line has always carried it.
     return MessageText(MessageId::ResultLine, french, {name, size});
 }
+
+} // namespace vexo

@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QString>
 
+namespace vexo {
+
 // A name of 20 characters or more becomes its first 5, "..." and its last 10.
 QString ShortenName(const QString &name);
 
@@ -15,3 +17,5 @@ QString FormatFileSize(qint64 bytes, const QLocale &locale = QLocale());
 // The whole result line, in French or English.
 QString ResultLineText(const QString &outputPath, qint64 bytes, bool french,
                        const QLocale &locale = QLocale());
+
+} // namespace vexo

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace vexo {
+
 // The product's name and version, the version from the build (VEXO_VERSION).
 #define VEXO_PRODUCT_NAME "Vexo VOV Ozezeze " VEXO_VERSION
 
@@ -11,3 +13,5 @@ inline QString AppTitle()
 {
     return QStringLiteral(VEXO_PRODUCT_NAME);
 }
+
+} // namespace vexo

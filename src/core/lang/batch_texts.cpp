@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace vexo {
+
 namespace {
 
 struct BatchTextRow
@@ -103,3 +105,5 @@ QString BatchTextOf(BatchText text, bool french)
     }
     return {};
 }
+
+} // namespace vexo

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace vexo {
+
 enum class BatchText
 {
     Usage,                // the whole --help text
@@ -32,3 +34,5 @@ enum class BatchText
 
 // The text in the language asked for; arguments are filled by the caller.
 QString BatchTextOf(BatchText text, bool french);
+
+} // namespace vexo

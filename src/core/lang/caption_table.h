@@ -7,6 +7,8 @@
 
 #include <array>
 
+namespace vexo {
+
 enum class CaptionWindow
 {
     Main,   // TForm1
@@ -101,3 +103,5 @@ inline constexpr std::array<LayoutAdjustment, 3> kLayoutAdjustments{{
     {37, "StaticText17", LayoutChange::ShiftLeft, 3, -3},
     {37, "StaticText18", LayoutChange::ShiftLeft, -20, 20},
 }};
+
+} // namespace vexo

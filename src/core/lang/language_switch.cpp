@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace vexo {
+
 namespace {
 
 // The row whose caption depends on the video switch.
@@ -44,3 +46,5 @@ std::vector<LanguageStep> LanguageSwitchPlan(bool toFrench, bool frenchNow, bool
     }
     return steps;
 }
+
+} // namespace vexo

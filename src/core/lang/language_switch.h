@@ -8,6 +8,8 @@
 #include <QString>
 #include <vector>
 
+namespace vexo {
+
 struct LanguageStep
 {
     enum class Kind
@@ -31,3 +33,5 @@ struct LanguageStep
 // the relative moves never add up. While video is off the output heading
 // takes the audio wording of the new language.
 std::vector<LanguageStep> LanguageSwitchPlan(bool toFrench, bool frenchNow, bool videoOn);
+
+} // namespace vexo

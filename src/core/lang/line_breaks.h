@@ -6,5 +6,9 @@
 
 #include <QString>
 
+namespace vexo {
+
 // `text` as shown: every line feed + carriage return pair becomes one line feed.
 QString ShownLineBreaks(const QString &text);
+
+} // namespace vexo

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace vexo {
+
 namespace {
 
 struct SystemError
@@ -91,3 +93,5 @@ UserText FileFailure(MessageId id, const QString &path, int systemError, qint64 
         failure.args << QString::number(limit / 1024);
     return failure;
 }
+
+} // namespace vexo

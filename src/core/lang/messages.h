@@ -9,6 +9,8 @@
 #include <array>
 #include <cstddef>
 
+namespace vexo {
+
 enum class MessageId
 {
     // Encoding job: input checks, result and status.
@@ -200,3 +202,5 @@ struct UserText
 // A file of the user's that cannot be used, for `id` one of the File...
 // messages; `limit` (in bytes) is what FileTooLarge names.
 UserText FileFailure(MessageId id, const QString &path, int systemError = 0, qint64 limit = 0);
+
+} // namespace vexo

@@ -4,6 +4,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+namespace vexo {
+
 namespace {
 
 // One for the process, as the application it is installed into.
@@ -39,3 +41,5 @@ bool UseQtCatalogue(bool french)
     s_installed = QCoreApplication::installTranslator(&translator);
     return s_installed;
 }
+
+} // namespace vexo

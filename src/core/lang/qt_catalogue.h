@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace vexo {
+
 // Installs Qt's French catalogue into the application, or removes it. True
 // when Qt's texts are now in the language asked for: always for English,
 // for French only when the catalogue could be loaded.
@@ -12,3 +14,5 @@ bool UseQtCatalogue(bool french);
 
 // Where the catalogue is looked for: Qt's translations folder.
 QString QtCatalogueFolder();
+
+} // namespace vexo

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace vexo {
+
 namespace {
 
 // Bytes 0x80 to 0x9F. The five the code page leaves undefined stand for the
@@ -35,3 +37,5 @@ QString FromWindows1252(const QByteArray &bytes)
     }
     return text;
 }
+
+} // namespace vexo

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace vexo {
+
 namespace {
 
 std::optional<QByteArray> fail(UserText *failure, const QString &path, MessageId id, int error = 0,
@@ -74,3 +76,5 @@ std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes, 
         *failure = UserText{};
     return result;
 }
+
+} // namespace vexo

@@ -7,6 +7,10 @@
 #include <QByteArray>
 #include <optional>
 
+namespace vexo {
+
 // The whole content of the regular file at `path` (a link to one is
 // followed), at most `maxBytes` long. Nothing, with the failure, otherwise.
 std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes, UserText *failure);
+
+} // namespace vexo

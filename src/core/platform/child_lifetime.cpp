@@ -5,6 +5,8 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+namespace vexo {
+
 void EndWithParent(QProcess &process)
 {
     const pid_t parent = ::getpid();
@@ -16,3 +18,5 @@ void EndWithParentInChild(pid_t parent) noexcept
     if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent)
         ::_exit(127);
 }
+
+} // namespace vexo

@@ -6,6 +6,8 @@
 
 class QProcess;
 
+namespace vexo {
+
 // Every child `process` starts from now on receives SIGTERM when this
 // process ends. Must be called from the thread that starts the children:
 // the kernel ties the signal to the thread that forked.
@@ -15,3 +17,5 @@ void EndWithParent(QProcess &process);
 // parent's death, and ends at once when `parent` has already gone, since
 // then no signal would ever come. Async-signal-safe.
 void EndWithParentInChild(pid_t parent) noexcept;
+
+} // namespace vexo

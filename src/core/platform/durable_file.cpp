@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace vexo {
+
 namespace {
 
 bool fail(UserText *failure, const QString &path, MessageId id, int error)
@@ -122,3 +124,5 @@ bool ReplaceFileContents(const QString &path, const QByteArray &bytes, UserText 
         *failure = UserText{};
     return true;
 }
+
+} // namespace vexo

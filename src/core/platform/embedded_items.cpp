@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace vexo {
+
 namespace {
 
 const EmbeddedItem kItems[] = {
@@ -115,3 +117,5 @@ ExtractResult ExtractEmbeddedItem(const QString &kind, const QString &name, cons
     result.ok = true;
     return result;
 }
+
+} // namespace vexo

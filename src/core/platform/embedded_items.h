@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+namespace vexo {
+
 struct EmbeddedItem
 {
     const char *kind;     // "EXEFILE", "TEXT", "HTML", "FLASH", "XM"
@@ -34,3 +36,5 @@ struct ExtractResult
 // name. The bytes go to a fresh file first and are renamed into place, so a
 // failed write never leaves a half-written file and no symbolic link is followed.
 ExtractResult ExtractEmbeddedItem(const QString &kind, const QString &name, const QString &folder);
+
+} // namespace vexo

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+namespace vexo {
+
 QString ReplaceExtension(const QString &fileName, const QString &ext)
 {
     const qsizetype at = std::max(fileName.lastIndexOf(u'.'), fileName.lastIndexOf(u'/'));
@@ -68,3 +70,5 @@ QString SaveVideoFilter(const QString &outputExt)
     }
     return {};
 }
+
+} // namespace vexo

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace vexo {
+
 // The name with its extension replaced by `ext` (which carries its own dot).
 // The old extension starts at the last "." or "/" if that is a dot;
 // otherwise `ext` is appended to the whole name.
@@ -33,3 +35,5 @@ QString OpenVideoFilter();
 
 // Filter of the output dialog for a video extension; empty for any other.
 QString SaveVideoFilter(const QString &outputExt);
+
+} // namespace vexo

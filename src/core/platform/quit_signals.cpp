@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace vexo {
+
 namespace {
 
 volatile sig_atomic_t s_writeFd = -1;
@@ -68,3 +70,5 @@ void QuitSignals::readPending()
             emit received(bytes[i]);
     }
 }
+
+} // namespace vexo

@@ -9,6 +9,8 @@
 
 class QSocketNotifier;
 
+namespace vexo {
+
 class QuitSignals : public QObject
 {
     Q_OBJECT
@@ -31,3 +33,5 @@ private:
     int m_fds[2] = {-1, -1};
     QSocketNotifier *m_notifier = nullptr;
 };
+
+} // namespace vexo

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace vexo {
+
 const char *const TempDir::kWrittenFiles[4] = {"ffmpeg.txt", "ffmpeg-doc.html", "ffmpeg",
                                                "tagstamp"};
 
@@ -53,3 +55,5 @@ void TempDir::remove()
     QDir().rmdir(m_path);
     m_path.clear();
 }
+
+} // namespace vexo

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace vexo {
+
 class TempDir
 {
 public:
@@ -30,3 +32,5 @@ private:
     QString m_base; // empty: SystemTempFolder(), asked afresh each time
     QString m_path;
 };
+
+} // namespace vexo

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace vexo {
+
 namespace {
 
 bool processAlive(pid_t pid)
@@ -86,3 +88,5 @@ int RemoveStaleTempFolders(const QString &base)
     ::close(baseFd);
     return removed;
 }
+
+} // namespace vexo

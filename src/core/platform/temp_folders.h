@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace vexo {
+
 // The system temporary folder: TMPDIR when it names an existing folder by an
 // absolute path, /tmp otherwise. Never relative, so nothing of ours can land
 // in the working folder.
@@ -18,3 +20,5 @@ QString TempFolderPrefix(qint64 pid);
 // process has ended, with the files in it. Folders of running processes,
 // other users' folders and links are left alone. Returns how many went.
 int RemoveStaleTempFolders(const QString &base);
+
+} // namespace vexo

@@ -1,5 +1,7 @@
 #include "core/platform/user_language.h"
 
+namespace vexo {
+
 QString NativeLanguageName(const QLocale &locale)
 {
     // The locale of the language alone: its country would add a qualifier
@@ -11,3 +13,5 @@ QString UserLanguageName()
 {
     return NativeLanguageName(QLocale::system());
 }
+
+} // namespace vexo

@@ -5,9 +5,13 @@
 #include <QLocale>
 #include <QString>
 
+namespace vexo {
+
 // The native name of `locale`'s language alone ("français" for fr_FR and
 // fr_CA alike).
 QString NativeLanguageName(const QLocale &locale);
 
 // NativeLanguageName of the system locale.
 QString UserLanguageName();
+
+} // namespace vexo

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+namespace vexo {
+
 namespace {
 
 // The key of a "key=value" line, blanks around it removed; empty for a
@@ -264,3 +266,5 @@ QString OptionFileFilter()
 {
     return QStringLiteral("VOV Ozezeze Option File (*.INI *.ini)");
 }
+
+} // namespace vexo

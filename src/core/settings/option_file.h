@@ -14,6 +14,8 @@
 #include <array>
 #include <optional>
 
+namespace vexo {
+
 // ---------------------------------------------------------------- INI text
 
 // An INI text held as lines, read and changed key by key. Sections and keys
@@ -167,3 +169,5 @@ IniText ReadOptionFile(const QString &path, UserText *failure = nullptr);
 // The file dialogs' filter (Qt syntax) and suffix.
 QString OptionFileFilter();
 inline constexpr const char *kOptionFileSuffix = "ini";
+
+} // namespace vexo

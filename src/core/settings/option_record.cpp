@@ -1,5 +1,7 @@
 #include "core/settings/option_record.h"
 
+namespace vexo {
+
 RecordLoad LoadOptionsIntoRecord(const IniText &ini, Settings &settings, QString &padColorHex,
                                  bool &french)
 {
@@ -25,3 +27,5 @@ RecordLoad LoadOptionsIntoRecord(const IniText &ini, Settings &settings, QString
     }
     return {};
 }
+
+} // namespace vexo

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+namespace vexo {
+
 struct RecordLoad
 {
     bool ok = true;
@@ -20,3 +22,5 @@ struct RecordLoad
 
 RecordLoad LoadOptionsIntoRecord(const IniText &ini, Settings &settings, QString &padColorHex,
                                  bool &french);
+
+} // namespace vexo

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace {} // namespace
+namespace vexo {
 
 QString OutputExtForVideoType(const QString &videoType, const QString &outputExt)
 {
@@ -116,3 +116,5 @@ std::optional<quint32> HexToColor(const QString &hex)
     }
     return colour;
 }
+
+} // namespace vexo

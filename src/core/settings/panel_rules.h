@@ -10,6 +10,8 @@
 #include <array>
 #include <optional>
 
+namespace vexo {
+
 // ---------------------------------------------------------------- output types
 
 struct VideoTypeExtension
@@ -130,3 +132,5 @@ QString ColorToHex(quint32 colour);
 // green 80; "" is black). Empty result when any of those characters is not a
 // hex digit, so that a loader can report the invalid number.
 std::optional<quint32> HexToColor(const QString &hex);
+
+} // namespace vexo

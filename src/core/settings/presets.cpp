@@ -1,5 +1,7 @@
 #include "core/settings/presets.h"
 
+namespace vexo {
+
 const PresetRow *FindPreset(const QString &name)
 {
     for (const PresetRow &row : kPresets) {
@@ -19,3 +21,5 @@ bool ApplyPreset(const QString &name, Settings &settings)
     settings.CheckBoxMD = row->CheckBoxMD;
     return true;
 }
+
+} // namespace vexo

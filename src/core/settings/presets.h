@@ -8,6 +8,8 @@
 #include <QString>
 #include <array>
 
+namespace vexo {
+
 struct PresetRow
 {
     const char *name; // exact, case-sensitive text of Preset
@@ -63,3 +65,5 @@ const PresetRow *FindPreset(const QString &name);
 // Writes the named preset's seven values into the record and nothing else;
 // false, with the record untouched, when no preset has that name.
 bool ApplyPreset(const QString &name, Settings &settings);
+
+} // namespace vexo

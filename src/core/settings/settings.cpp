@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace vexo {
+
 namespace {
 
 struct ListTable
@@ -79,3 +81,5 @@ bool DigitFilterDiscards(int key, const QString &typed)
         return !DigitFilterPasses(typed.front());
     }
 }
+
+} // namespace vexo

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace vexo {
+
 struct Settings
 {
     // Video group
@@ -82,3 +84,5 @@ bool DigitFilterDiscards(int key, const QString &typed);
 // type no printable character pass.
 bool TypingLimitDiscards(qsizetype length, qsizetype selectedLength, const QString &typed,
                          int maxLength);
+
+} // namespace vexo

@@ -10,6 +10,8 @@
 #include <array>
 #include <string_view>
 
+namespace vexo {
+
 enum class SettingsControlKind
 {
     Edit,     // line edit: text
@@ -105,3 +107,5 @@ constexpr bool IsFlagControl(std::string_view name, bool Settings::*field)
             return c.flag == field;
     return false;
 }
+
+} // namespace vexo

@@ -4,6 +4,8 @@
 #include "core/settings/panel_rules.h"
 #include "core/settings/presets.h"
 
+namespace vexo {
+
 namespace {
 
 constexpr const SettingsControl &kTrackBar1 = SettingsControlNamed("TrackBar1");
@@ -168,3 +170,5 @@ UserText SettingsModel::loadOptionFile(const QString &path)
     }
     return {};
 }
+
+} // namespace vexo

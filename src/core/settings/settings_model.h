@@ -12,6 +12,8 @@
 #include <QObject>
 #include <QString>
 
+namespace vexo {
+
 class SettingsModel : public QObject
 {
     Q_OBJECT
@@ -75,3 +77,5 @@ private:
     bool m_metaDataEnabled = true;
     bool m_videoBitrateEnabled = true;
 };
+
+} // namespace vexo

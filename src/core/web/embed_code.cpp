@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace vexo {
+
 namespace {
 
 enum class Piece
@@ -260,3 +262,5 @@ void EmbedCodeEditor::rebuildLine(int line)
     if (const std::optional<QString> text = CodeLine(m_player, line, m_fields))
         m_lines[static_cast<std::size_t>(line - 1)] = *text;
 }
+
+} // namespace vexo

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+namespace vexo {
+
 enum class EmbedPlayer
 {
     None, // before the first choice
@@ -105,3 +107,5 @@ private:
     CodeLines m_lines;
     bool m_codeTextVisible = false;
 };
+
+} // namespace vexo

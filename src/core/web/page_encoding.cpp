@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringView>
 
+namespace vexo {
+
 QByteArray EncodePageText(const QString &text)
 {
     QByteArray bytes;
@@ -17,3 +19,5 @@ QByteArray EncodePageText(const QString &text)
     }
     return bytes;
 }
+
+} // namespace vexo

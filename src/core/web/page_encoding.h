@@ -7,5 +7,9 @@
 #include <QByteArray>
 #include <QString>
 
+namespace vexo {
+
 // text as the page's bytes: Windows-1252, "&#N;" for the rest (N decimal).
 QByteArray EncodePageText(const QString &text);
+
+} // namespace vexo

@@ -5,6 +5,8 @@
 #include <QSaveFile>
 #include <cerrno>
 
+namespace vexo {
+
 QString PlayerItemName(EmbedPlayer player)
 {
     return player == EmbedPlayer::Player2 ? QStringLiteral("player2") : QStringLiteral("player1");
@@ -72,3 +74,5 @@ PageWriteResult WritePageFile(const QString &path, const QByteArray &bytes)
     result.ok = true;
     return result;
 }
+
+} // namespace vexo

@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace vexo {
+
 inline constexpr const char *kPlayerItemKind = "FLASH";
 inline constexpr const char *kPageComment = "<!-- Vexo VOV Ozezeze -->";
 
@@ -49,3 +51,5 @@ struct PageWriteResult
 // Writes the page through a temporary file renamed into place, so an
 // existing page is replaced whole or left as it was.
 PageWriteResult WritePageFile(const QString &path, const QByteArray &bytes);
+
+} // namespace vexo

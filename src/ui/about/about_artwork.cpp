@@ -11,6 +11,8 @@
 #include <QRadialGradient>
 #include <array>
 
+namespace vexo {
+
 namespace artwork {
 
 namespace {
@@ -36,7 +38,7 @@ private:
 
 QFont pictureFont(int pixelSize, bool bold)
 {
-    return sansFont(pixelSize, bold, FontUse::Pictures);
+    return SansFont(pixelSize, bold, FontUse::Pictures);
 }
 
 void paintSky(QPainter &p)
@@ -200,7 +202,7 @@ void paintTitle(QPainter &p)
 
 } // namespace
 
-QImage aboutPicture()
+QImage AboutPicture()
 {
     QImage picture(kPictureSize, QImage::Format_RGB32);
     QPainter p(&picture);
@@ -213,7 +215,7 @@ QImage aboutPicture()
     return picture;
 }
 
-QString creditsLine()
+QString CreditsLine()
 {
     return QStringLiteral(VEXO_PRODUCT_NAME
                           "   ***   your clips, ready for the web   ***   "
@@ -222,7 +224,7 @@ QString creditsLine()
                           "thanks to everyone who tested and translated!   ***   have fun!");
 }
 
-QImage creditsStrip()
+QImage CreditsStrip()
 {
     // Letters drawn without smoothing, so the strip keeps its few flat colours
     // and the transparent ground leaves no reddish fringe.
@@ -230,7 +232,7 @@ QImage creditsStrip()
     font.setStyleStrategy(QFont::NoAntialias);
     // Room between letters, so each keeps an outline of its own.
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
-    const QString line = creditsLine();
+    const QString line = CreditsLine();
     int width = QFontMetrics(font).horizontalAdvance(line);
     if (width > kStripSize.width() - 4) { // a wider desktop font: close up rather than cut
         font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
@@ -270,3 +272,5 @@ QImage creditsStrip()
 }
 
 } // namespace artwork
+
+} // namespace vexo

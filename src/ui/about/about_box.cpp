@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <chrono>
 
+using namespace vexo;
+
 namespace {
 
 constexpr int kStripTop = 356;
@@ -98,10 +100,10 @@ TForm2::TForm2(QWidget *parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(QRect(kFireAt, QSize(400, 425)));
 
-    Image2 = pictureLabel(this, "Image2", QPixmap::fromImage(artwork::aboutPicture()), QPoint(0, 8),
+    Image2 = pictureLabel(this, "Image2", QPixmap::fromImage(artwork::AboutPicture()), QPoint(0, 8),
                           QSize(389, 300));
 
-    const QPixmap strip = transparentStrip(artwork::creditsStrip());
+    const QPixmap strip = transparentStrip(artwork::CreditsStrip());
     Image3 = pictureLabel(this, "Image3", strip, QPoint(kStripStartLeft, kStripTop), strip.size());
 
     Label2 = new QLabel(QStringLiteral("Vexo VOV Ozezeze"), this);

@@ -21,8 +21,8 @@ class TForm2 : public QWidget
 public:
     explicit TForm2(QWidget *parent = nullptr);
 
-    const MusicPlayer &music() const { return m_music; }
-    const FireBitmap &fire() const { return m_fire; }
+    const vexo::MusicPlayer &music() const { return m_music; }
+    const vexo::FireBitmap &fire() const { return m_fire; }
 
 public slots:
     void FormShow();
@@ -35,11 +35,11 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    FirePaletteTable FirePalette{};
-    FireBitmap m_fire;
+    vexo::FirePaletteTable FirePalette{};
+    vexo::FireBitmap m_fire;
     QImage m_fireImage; // shows m_fire's bits in place, through FirePalette
-    FireRandom m_random;
-    MusicPlayer m_music;
+    vexo::FireRandom m_random;
+    vexo::MusicPlayer m_music;
 
     QWidget *Image1 = nullptr;
     QLabel *Image2 = nullptr;

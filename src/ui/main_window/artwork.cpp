@@ -15,6 +15,8 @@
 #include <array>
 #include <cmath>
 
+namespace vexo {
+
 namespace {
 
 // The palette shared by all pictures, matched to the window's blue headings,
@@ -43,7 +45,7 @@ void smooth(QPainter &p)
 
 QFont pictureFont(qreal pixelSize, bool bold)
 {
-    return sansFont(qRound(pixelSize), bold, FontUse::Pictures);
+    return SansFont(qRound(pixelSize), bold, FontUse::Pictures);
 }
 
 // Largest bold size, at most maxSize, at which text fits in width.
@@ -118,7 +120,7 @@ void filmStrip(QPainter &p, qreal x0, qreal x1, qreal top)
 
 namespace artwork {
 
-QPixmap banner()
+QPixmap Banner()
 {
     QImage img = canvas(362, 167, Qt::white);
     QPainter p(&img);
@@ -229,7 +231,7 @@ QPixmap banner()
     return QPixmap::fromImage(img);
 }
 
-QPixmap optionsBackground()
+QPixmap OptionsBackground()
 {
     // Exactly the cover panels' colour, so a panel brought to the front
     // leaves no visible edge; decoration stays outside their rectangles.
@@ -297,7 +299,7 @@ QPixmap optionsBackground()
     return QPixmap::fromImage(img);
 }
 
-QPixmap encodeButton()
+QPixmap EncodeButton()
 {
     QImage img = canvas(36, 40);
     QPainter p(&img);
@@ -351,7 +353,7 @@ QPixmap encodeButton()
     return QPixmap::fromImage(img);
 }
 
-QPixmap progressTrack()
+QPixmap ProgressTrack()
 {
     QImage img = canvas(174, 11, Qt::white);
     QPainter p(&img);
@@ -373,7 +375,7 @@ QPixmap progressTrack()
     return QPixmap::fromImage(img);
 }
 
-QPixmap playIcon()
+QPixmap PlayIcon()
 {
     QImage img = canvas(13, 18);
     QPainter p(&img);
@@ -395,7 +397,7 @@ QPixmap playIcon()
     return QPixmap::fromImage(img);
 }
 
-QPixmap saveIcon()
+QPixmap SaveIcon()
 {
     QImage img = canvas(22, 21);
     QPainter p(&img);
@@ -440,7 +442,7 @@ QPixmap saveIcon()
     return QPixmap::fromImage(img);
 }
 
-QPixmap openIcon()
+QPixmap OpenIcon()
 {
     QImage img = canvas(22, 21);
     QPainter p(&img);
@@ -488,7 +490,7 @@ QPixmap openIcon()
     return QPixmap::fromImage(img);
 }
 
-QPixmap dropArrow()
+QPixmap DropArrow()
 {
     QImage img = canvas(9, 19);
     QPainter p(&img);
@@ -506,3 +508,5 @@ QPixmap dropArrow()
 }
 
 } // namespace artwork
+
+} // namespace vexo

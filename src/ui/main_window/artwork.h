@@ -5,18 +5,22 @@
 
 #include <QPixmap>
 
+namespace vexo {
+
 namespace artwork {
 
-QPixmap banner(); // Image1, 362 x 167
+QPixmap Banner(); // Image1, 362 x 167
 // ImageBack, 302 x 511. Plain red 252, green 252, blue 255 inside the cover
 // panels' rectangles (8,72 292x89; 10,224 292x113; 8,376 292x129 in its own
 // coordinates), so a panel in front leaves no seam; decoration lies outside.
-QPixmap optionsBackground();
-QPixmap encodeButton();  // Image2, 36 x 40
-QPixmap progressTrack(); // Image3, 174 x 11
-QPixmap playIcon();      // ImagePlay, 13 x 18
-QPixmap saveIcon();      // ImageSave, 22 x 21
-QPixmap openIcon();      // ImageOpen, 22 x 21
-QPixmap dropArrow();     // Image4, 9 x 19
+QPixmap OptionsBackground();
+QPixmap EncodeButton();  // Image2, 36 x 40
+QPixmap ProgressTrack(); // Image3, 174 x 11
+QPixmap PlayIcon();      // ImagePlay, 13 x 18
+QPixmap SaveIcon();      // ImageSave, 22 x 21
+QPixmap OpenIcon();      // ImageOpen, 22 x 21
+QPixmap DropArrow();     // Image4, 9 x 19
 
 } // namespace artwork
+
+} // namespace vexo

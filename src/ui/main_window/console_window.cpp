@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+namespace vexo {
+
 ConsoleWindow::ConsoleWindow(QWidget *parent)
     : QWidget(parent, Qt::Tool), m_output(new QPlainTextEdit(this)), m_input(new QLineEdit(this))
 {
@@ -98,3 +100,5 @@ void ConsoleWindow::closeEvent(QCloseEvent *event)
         m_job->stop();
     event->accept();
 }
+
+} // namespace vexo

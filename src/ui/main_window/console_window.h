@@ -6,9 +6,12 @@
 #include <QPointer>
 #include <QWidget>
 
-class ProcessRunner;
 class QLineEdit;
 class QPlainTextEdit;
+
+namespace vexo {
+
+class ProcessRunner;
 
 class ConsoleWindow : public QWidget
 {
@@ -39,3 +42,5 @@ private:
     QPointer<ProcessRunner> m_job;
     bool m_french = false;
 };
+
+} // namespace vexo

@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace vexo {
+
 enum class ControlKind
 {
     Label,      // a caption; sized to it unless given a size
@@ -337,3 +339,5 @@ static_assert(captionRowsNameControls(), "a caption row names no control of the 
 static_assert(coveredControlsAreControls(), "a cover panel hides something that is not there");
 
 } // namespace control_table_checks
+
+} // namespace vexo

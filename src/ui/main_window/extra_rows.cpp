@@ -1,5 +1,7 @@
 #include "ui/main_window/extra_rows.h"
 
+namespace vexo {
+
 ExtraRowsLayout ExtraRows(bool addTicked, bool editTicked)
 {
     // The ticked "Add Options" row pushes the edit row down by one row.
@@ -12,3 +14,5 @@ ExtraRowsLayout ExtraRows(bool addTicked, bool editTicked)
     l.editButtonsTop = 343 + shift;
     return l;
 }
+
+} // namespace vexo

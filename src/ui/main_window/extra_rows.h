@@ -2,6 +2,8 @@
 // for each state of their two boxes.
 #pragma once
 
+namespace vexo {
+
 struct ExtraRowsLayout
 {
     bool addRowVisible = false;  // EditAddOptions, ButtonOption, ButtonHelp
@@ -14,3 +16,5 @@ struct ExtraRowsLayout
 };
 
 ExtraRowsLayout ExtraRows(bool addTicked, bool editTicked);
+
+} // namespace vexo

@@ -38,6 +38,8 @@
 #include <algorithm>
 #include <type_traits>
 
+using namespace vexo;
+
 TForm1::TForm1(QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -52,8 +54,8 @@ TForm1::TForm1(QWidget *parent)
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("ClientArea"));
     m_client->setFixedSize(718, 511);
-    m_client->setFont(sansFont(11));
-    setBackground(m_client, Qt::white);
+    m_client->setFont(SansFont(11));
+    SetBackground(m_client, Qt::white);
     setCentralWidget(m_client);
 
     buildMenu();
@@ -518,7 +520,7 @@ void TForm1::NxColorPicker1Change(quint32 colour)
 
 void TForm1::showPadColour(quint32 colour)
 {
-    setBackground(Panel2, QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
+    SetBackground(Panel2, QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
 }
 
 // ---------------------------------------------------------------- option files

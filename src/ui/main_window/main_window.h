@@ -17,9 +17,6 @@
 #include <memory>
 #include <string_view>
 
-class ClickLabel;
-class ConsoleWindow;
-class EncodingJob;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -31,14 +28,18 @@ class QPushButton;
 class QSlider;
 class QTimer;
 class QUrl;
+namespace vexo {
+class ClickLabel;
+class ConsoleWindow;
+class EncodingJob;
+struct EncodingJobResult;
+struct EngineProgress;
+struct HelpDocument;
+struct LanguageStep;
+} // namespace vexo
+
 class TForm2;
 class TForm3;
-struct EncodingJobResult;
-struct LanguageStep;
-struct HelpDocument;
-namespace vexo {
-struct EngineProgress;
-}
 
 class TForm1 : public QMainWindow
 {
@@ -47,18 +48,18 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
-    SettingsModel &model() { return *m_model; }
-    const SettingsModel &model() const { return *m_model; }
+    vexo::SettingsModel &model() { return *m_model; }
+    const vexo::SettingsModel &model() const { return *m_model; }
     // The settings exactly as the controls show them.
-    const Settings &settings() const { return m_model->settings(); }
+    const vexo::Settings &settings() const { return m_model->settings(); }
     // Writes every setting into its control; check boxes and edits that
     // change run their handlers, lists do not.
-    void applySettings(const Settings &settings) { m_model->setSettings(settings); }
-    const SharedValues &sharedValues() const { return m_model->sharedValues(); }
+    void applySettings(const vexo::Settings &settings) { m_model->setSettings(settings); }
+    const vexo::SharedValues &sharedValues() const { return m_model->sharedValues(); }
 
     // Replaces the dialogs (tests answer them themselves).
-    void setDialogChooser(std::unique_ptr<DialogChooser> chooser);
-    DialogChooser &dialogChooser() { return *m_chooser; }
+    void setDialogChooser(std::unique_ptr<vexo::DialogChooser> chooser);
+    vexo::DialogChooser &dialogChooser() { return *m_chooser; }
 
     // The About box and the HTML code editor; each one not given is made
     // when it is first needed (tests give their own).
@@ -74,7 +75,7 @@ public:
     const QString &CommandOptions() const;
     const QString &CommandLine() const;
     // The private folder the tools are written to (tests point it elsewhere).
-    TempDir &tempDir() { return m_tempDir; }
+    vexo::TempDir &tempDir() { return m_tempDir; }
 
     // Hands a document or web address to the desktop; tests watch it instead
     // of starting a viewer. Unset: QDesktopServices::openUrl.
@@ -141,7 +142,7 @@ private:
     bool french() const { return m_model->french(); }
     // Shows every caption in the language the model just switched to.
     void applyLanguage(bool french);
-    void applyLanguageStep(const LanguageStep &step);
+    void applyLanguageStep(const vexo::LanguageStep &step);
     TForm2 *aboutBox();
     TForm3 *htmlEditor();
     static inline LanguageNameSource s_userLanguageSource = nullptr;
@@ -149,7 +150,7 @@ private:
     void WMDropFiles(const QStringList &names);
     void setBusy(bool busy);
     // Runs the job and waits for its outcome while the window stays live.
-    EncodingJobResult runJob(const QString &input, const QString &output);
+    vexo::EncodingJobResult runJob(const QString &input, const QString &output);
     void showEngineProgress(const vexo::EngineProgress &progress);
     void showJobMessage(bool error, const QString &text);
     // True when the key is discarded.
@@ -159,18 +160,18 @@ private:
     // Makes every control of the control table, in its order, then gives
     // each its look and connects the handlers.
     void buildControls();
-    QWidget *createControl(const WindowControl &control);
+    QWidget *createControl(const vexo::WindowControl &control);
     void applyLooks();
     void applyTabOrder();
     void applyExtraRows();
 
     // The control or menu entry of that name in the control tables; the
     // checked forms take names known when the program is compiled.
-    template <typename T = QWidget> T *control(ControlName name) const
+    template <typename T = QWidget> T *control(vexo::ControlName name) const
     {
         return qobject_cast<T *>(m_controls[name.row]);
     }
-    QAction *menuItem(MenuName name) const
+    QAction *menuItem(vexo::MenuName name) const
     {
         return qobject_cast<QAction *>(m_menuEntries[name.row]);
     }
@@ -179,16 +180,16 @@ private:
     QObject *menuEntryNamed(std::string_view name) const;
 
     // Keeps the model in step with what the user does to a settings control.
-    void bindSetting(const SettingsControl &control, QWidget *widget);
+    void bindSetting(const vexo::SettingsControl &control, QWidget *widget);
     // Writes the model's value of a settings control into its widget, when it differs.
-    void showControl(const SettingsControl &control);
+    void showControl(const vexo::SettingsControl &control);
     // Guards every control the settings table marks digits-only.
     void filterDigits();
     void filterDigits(QWidget *control);
     void connectPanelRules();
     void connectHelpLinks();
     // Writes an embedded document afresh into the private folder and opens it.
-    void showHelpDocument(const HelpDocument &document);
+    void showHelpDocument(const vexo::HelpDocument &document);
     bool openUrl(const QUrl &url);
     void Label6MouseEnter();
     void Label6MouseLeave();
@@ -198,12 +199,12 @@ private:
     void NxColorPicker1Change(quint32 colour);
     void showPadColour(quint32 colour);
 
-    SettingsModel *m_model = nullptr;
+    vexo::SettingsModel *m_model = nullptr;
     QWidget *m_client = nullptr;
-    // By row of kWindowControls and kMenuEntries.
-    std::array<QWidget *, kWindowControls.size()> m_controls{};
-    std::array<QObject *, kMenuEntries.size()> m_menuEntries{};
-    std::unique_ptr<DialogChooser> m_chooser;
+    // By row of vexo::kWindowControls and vexo::kMenuEntries.
+    std::array<QWidget *, vexo::kWindowControls.size()> m_controls{};
+    std::array<QObject *, vexo::kMenuEntries.size()> m_menuEntries{};
+    std::unique_ptr<vexo::DialogChooser> m_chooser;
     TForm2 *m_about = nullptr;
     TForm3 *m_editor = nullptr;
     QSet<QObject *> m_digitFiltered;
@@ -216,10 +217,10 @@ private:
     bool m_shown = false;
 
     // The encoding job
-    TempDir m_tempDir;
+    vexo::TempDir m_tempDir;
     UrlOpener m_urlOpener;
-    ConsoleWindow *m_console = nullptr;
-    EncodingJob *m_job = nullptr;
+    vexo::ConsoleWindow *m_console = nullptr;
+    vexo::EncodingJob *m_job = nullptr;
     bool m_busy = false;
     bool m_closing = false;
     QString m_resultFile;
@@ -251,17 +252,17 @@ private:
     QPushButton *ButtonRefresh = nullptr;
 
     // Job status and result
-    ClickLabel *Label4 = nullptr;
-    ClickLabel *Label6 = nullptr;
+    vexo::ClickLabel *Label4 = nullptr;
+    vexo::ClickLabel *Label6 = nullptr;
     QLabel *Label5 = nullptr;
     QWidget *PanelProgress = nullptr;
     QWidget *Panel1 = nullptr;
     QLabel *LabelProgress = nullptr;
-    ClickLabel *ImagePlay = nullptr;
-    ClickLabel *LabelFinal = nullptr;
+    vexo::ClickLabel *ImagePlay = nullptr;
+    vexo::ClickLabel *LabelFinal = nullptr;
     QTimer *Timer1 = nullptr;
 
-    // Settings controls the window reads by kind
+    // vexo::Settings controls the window reads by kind
     QCheckBox *CheckVideo = nullptr;
     QCheckBox *CheckAudio = nullptr;
     QCheckBox *CheckBoxMD = nullptr;

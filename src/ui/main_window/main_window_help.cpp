@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QUrl>
 
+using namespace vexo;
+
 // ---------------------------------------------------------------- help menu
 
 void TForm1::connectHelpLinks()

@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QUrl>
 
+using namespace vexo;
+
 void TForm1::Label4Click()
 {
     if (m_busy)

@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace vexo;
+
 namespace {
 
 const QColor kBlue(0, 0, 255);
@@ -133,7 +135,7 @@ QWidget *TForm1::createControl(const WindowControl &c)
     }
     case ControlKind::CoverPanel:
         control = new QWidget(m_client);
-        setBackground(control, kOptionsArea);
+        SetBackground(control, kOptionsArea);
         break;
     case ControlKind::Panel:
         control = new QWidget(m_client);
@@ -207,21 +209,21 @@ void TForm1::applyLooks()
     const auto label = [this](ControlName name, const QFont &font, const QColor &colour) {
         auto *l = control<QLabel>(name);
         l->setFont(font);
-        setTextColour(l, colour);
+        SetTextColour(l, colour);
         l->adjustSize();
         return l;
     };
 
     // File names
-    setPicture(control<ClickLabel>("Image1"), artwork::banner());
+    setPicture(control<ClickLabel>("Image1"), artwork::Banner());
     Label6->setText(HomePageCaption());
-    setTextColour(Label6, kNavy);
+    SetTextColour(Label6, kNavy);
     Label6->setCursor(Qt::PointingHandCursor);
     Label6->adjustSize();
-    label("Label1", sansFont(13, true), kBlue);
-    label("Label2", sansFont(13, true), kBlue);
+    label("Label1", SansFont(13, true), kBlue);
+    label("Label2", SansFont(13, true), kBlue);
     for (QLineEdit *edit : {Edit1, Edit2}) {
-        edit->setFont(sansFont(16, true));
+        edit->setFont(SansFont(16, true));
         edit->setStyleSheet(QStringLiteral("QLineEdit { background-color: rgb(250, 255, 255);"
                                            " border: 1px solid rgb(122, 138, 153); }"));
     }
@@ -231,41 +233,41 @@ void TForm1::applyLooks()
         edit->setStyleSheet(flat);
 
     // The encode button and the job's status
-    setPicture(control<ClickLabel>("Image2"), artwork::encodeButton());
-    label("Label3", sansFont(13, true), kBlue);
+    setPicture(control<ClickLabel>("Image2"), artwork::EncodeButton());
+    label("Label3", SansFont(13, true), kBlue);
     // Opaque, so that it hides the caption beneath while a job runs.
-    setBackground(label("Label5", sansFont(13, true), kRed), Qt::white);
-    setBackground(PanelProgress, Qt::white);
+    SetBackground(label("Label5", SansFont(13, true), kRed), Qt::white);
+    SetBackground(PanelProgress, Qt::white);
     auto *track = new QLabel(PanelProgress);
     track->setObjectName(QStringLiteral("Image3"));
-    track->setPixmap(artwork::progressTrack());
+    track->setPixmap(artwork::ProgressTrack());
     track->setScaledContents(true);
     track->setGeometry(0, 0, 174, 11);
     Panel1 = new QWidget(PanelProgress);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    setBackground(Panel1, QColor(217, 217, 255));
+    SetBackground(Panel1, QColor(217, 217, 255));
     Panel1->setGeometry(2, 2, 9, 7);
     // The real percentage and time left, read from the engine's progress lines.
     LabelProgress->setFixedSize(LabelProgress->size());
-    setTextColour(LabelProgress, kBlue);
-    setPicture(ImagePlay, artwork::playIcon());
+    SetTextColour(LabelProgress, kBlue);
+    setPicture(ImagePlay, artwork::PlayIcon());
     ImagePlay->setCursor(Qt::PointingHandCursor);
-    LabelFinal->setFont(sansFont(11, true));
-    setTextColour(LabelFinal, kGreen);
+    LabelFinal->setFont(SansFont(11, true));
+    SetTextColour(LabelFinal, kGreen);
     LabelFinal->setCursor(Qt::PointingHandCursor);
     LabelFinal->setTextFormat(Qt::PlainText);
     Label4->setCursor(Qt::PointingHandCursor);
 
     // Options
-    setPicture(control<ClickLabel>("ImageBack"), artwork::optionsBackground());
-    label("LabelOption", sansFont(16, true), kRed);
+    setPicture(control<ClickLabel>("ImageBack"), artwork::OptionsBackground());
+    label("LabelOption", SansFont(16, true), kRed);
     for (ControlName name : {ControlName("ImageSave"), ControlName("ImageOpen")})
         control<ClickLabel>(name)->setCursor(Qt::PointingHandCursor);
-    setPicture(control<ClickLabel>("ImageSave"), artwork::saveIcon());
-    setPicture(control<ClickLabel>("ImageOpen"), artwork::openIcon());
-    label("Video", sansFont(13, true), kNavy);
-    label("Audio", sansFont(13, true), kNavy);
-    setTextColour(control("CheckBoxSQ"), kNavy);
+    setPicture(control<ClickLabel>("ImageSave"), artwork::SaveIcon());
+    setPicture(control<ClickLabel>("ImageOpen"), artwork::OpenIcon());
+    label("Video", SansFont(13, true), kNavy);
+    label("Audio", SansFont(13, true), kNavy);
+    SetTextColour(control("CheckBoxSQ"), kNavy);
     for (ControlName name :
          {ControlName("PadTop"), ControlName("PadLeft"), ControlName("PadRight"),
           ControlName("PadBottom"), ControlName("CropTop"), ControlName("CropLeft"),
@@ -278,18 +280,18 @@ void TForm1::applyLooks()
     auto *swatch = control<ClickLabel>("PanelColor");
     swatch->setFrameStyle(QFrame::Box | QFrame::Plain);
     swatch->setLineWidth(1);
-    setTextColour(swatch, QColor(160, 160, 160));
-    setBackground(swatch, Qt::white);
+    SetTextColour(swatch, QColor(160, 160, 160));
+    SetBackground(swatch, Qt::white);
     swatch->setCursor(Qt::PointingHandCursor);
     // The colour and the arrow let clicks through, so that the swatch is one target.
     Panel2 = new ClickLabel(swatch);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setGeometry(2, 2, 18, 17);
-    setBackground(Panel2, Qt::black);
+    SetBackground(Panel2, Qt::black);
     Panel2->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *arrow = new ClickLabel(swatch);
     arrow->setObjectName(QStringLiteral("Image4"));
-    arrow->setPixmap(artwork::dropArrow());
+    arrow->setPixmap(artwork::DropArrow());
     arrow->setGeometry(21, 1, 9, 19);
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(swatch, &ClickLabel::clicked, this, &TForm1::PanelColorClick);

@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 
+using namespace vexo;
+
 // ---------------------------------------------------------------- player menu
 
 void TForm1::HTMLCode1Click()

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+namespace vexo {
+
 void CloseOnQuitSignals(QWidget *window)
 {
     auto *catcher = new QuitSignals(window);
@@ -14,3 +16,5 @@ void CloseOnQuitSignals(QWidget *window)
         QCoreApplication::quit();
     });
 }
+
+} // namespace vexo

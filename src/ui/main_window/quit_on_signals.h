@@ -3,8 +3,12 @@
 
 class QWidget;
 
+namespace vexo {
+
 // From now on SIGTERM, SIGHUP and SIGINT close `window` (its close handler
 // stops the job and removes the temporary folder) and end the message loop,
 // so that nothing of the program's is left running or lying about. The
 // signals get their default action back when the window is destroyed.
 void CloseOnQuitSignals(QWidget *window);
+
+} // namespace vexo

@@ -17,6 +17,8 @@
 #include <QSignalBlocker>
 #include <string_view>
 
+using namespace vexo;
+
 namespace {
 
 const QColor kBackground(255, 255, 223);
@@ -59,8 +61,8 @@ TForm3::TForm3(QWidget *parent) : QWidget(parent, Qt::Window)
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Vexo VOV Ozezeze - HTML Code Editor"));
     setFixedSize(478, 194);
-    setFont(sansFont(11));
-    setBackground(this, kBackground);
+    setFont(SansFont(11));
+    SetBackground(this, kBackground);
     move(223, 241);
 
     const auto addLabel = [this](const char *name, const QString &text, int x, int y) {
@@ -74,7 +76,7 @@ TForm3::TForm3(QWidget *parent) : QWidget(parent, Qt::Window)
 
     for (const HeadingPlace &h : kHeadings) {
         QLabel *heading = addLabel(h.name, QString::fromLatin1(h.text), h.x, h.y);
-        heading->setFont(sansFont(11, true));
+        heading->setFont(SansFont(11, true));
         heading->adjustSize();
         if (h.name == std::string_view("Label11"))
             Label11 = heading;
@@ -105,7 +107,7 @@ TForm3::TForm3(QWidget *parent) : QWidget(parent, Qt::Window)
         m_edits[i] = edit;
     }
     QLabel *cross = addLabel("Label7", QStringLiteral("X"), 180, 27);
-    cross->setFont(sansFont(13, true));
+    cross->setFont(SansFont(13, true));
     cross->adjustSize();
     for (QLineEdit *size : {m_edits[0], m_edits[1]}) {
         size->setMaxLength(4);
@@ -148,7 +150,7 @@ TForm3::TForm3(QWidget *parent) : QWidget(parent, Qt::Window)
     Panel1->setAlignment(Qt::AlignCenter);
     // A fixed size keeps the button's place whatever caption the language gives it.
     Panel1->setFixedSize(121, 25);
-    setBackground(Panel1, kButton);
+    SetBackground(Panel1, kButton);
     Panel1->setCursor(Qt::PointingHandCursor);
     Panel1->installEventFilter(this);
 
@@ -303,7 +305,7 @@ bool TForm3::PadTopKeyPress(QKeyEvent *event)
 
 void TForm3::setPanel1Pressed(bool pressed)
 {
-    setBackground(Panel1, pressed ? kButtonPressed : kButton);
+    SetBackground(Panel1, pressed ? kButtonPressed : kButton);
 }
 
 void TForm3::closeEvent(QCloseEvent *event)

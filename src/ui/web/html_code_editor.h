@@ -1,7 +1,7 @@
 // The HTML code editor: an ordinary window beside the main window (which can
 // come in front of it) that composes the code embedding a player in a page;
 // created hidden at start. It mirrors an
-// EmbedCodeEditor into its controls and holds no rule of its own.
+// vexo::EmbedCodeEditor into its controls and holds no rule of its own.
 #pragma once
 
 #include "core/web/embed_code.h"
@@ -46,8 +46,8 @@ private slots:
     void Label12Click();
 
 private:
-    void choosePlayer(EmbedPlayer player);
-    void fieldChanged(EmbedField field);
+    void choosePlayer(vexo::EmbedPlayer player);
+    void fieldChanged(vexo::EmbedField field);
     void fillCodeText();
     // Writes the editor's state into the controls without running handlers.
     void showState();
@@ -56,14 +56,14 @@ private:
     void FormClose();
     void setPanel1Pressed(bool pressed);
 
-    EmbedCodeEditor m_code;
+    vexo::EmbedCodeEditor m_code;
     TextSource m_videoSize;
     TextSource m_outputPath;
 
     QRadioButton *RadioButton1 = nullptr;
     QRadioButton *RadioButton2 = nullptr;
-    std::array<QLineEdit *, kEmbedFieldCount> m_edits{}; // Edit1 to Edit5
-    std::array<QLabel *, kCodeLineCount> m_lineLabels{}; // Label1 to Label6
+    std::array<QLineEdit *, vexo::kEmbedFieldCount> m_edits{}; // Edit1 to Edit5
+    std::array<QLabel *, vexo::kCodeLineCount> m_lineLabels{}; // Label1 to Label6
     QLabel *Label11 = nullptr;
     QLabel *Label12 = nullptr;
     QPlainTextEdit *Memo1 = nullptr;

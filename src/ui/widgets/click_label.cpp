@@ -2,9 +2,13 @@
 
 #include <QMouseEvent>
 
+namespace vexo {
+
 void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
     QLabel::mouseReleaseEvent(event);
 }
+
+} // namespace vexo

@@ -4,6 +4,8 @@
 
 #include <QLabel>
 
+namespace vexo {
+
 class ClickLabel : public QLabel
 {
     Q_OBJECT
@@ -16,3 +18,5 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 };
+
+} // namespace vexo

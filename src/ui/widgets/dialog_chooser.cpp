@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace vexo {
+
 namespace {
 
 // A save dialog whose overwrite question is about the name the caller will
@@ -119,3 +121,5 @@ std::optional<QColor> QtDialogChooser::chooseColour(QWidget *parent, const QColo
         return QColor();
     return picker->currentColor();
 }
+
+} // namespace vexo

@@ -10,6 +10,8 @@
 
 class QWidget;
 
+namespace vexo {
+
 struct FileRequest
 {
     QString filter;        // Qt filter text, entries separated by ";;"
@@ -49,3 +51,5 @@ public:
     std::optional<QString> chooseFolder(QWidget *parent, const QString &prompt) override;
     std::optional<QColor> chooseColour(QWidget *parent, const QColor &initial) override;
 };
+
+} // namespace vexo

@@ -2,7 +2,9 @@
 
 #include <QFontDatabase>
 
-QFont sansFont(int pixels, bool bold, FontUse use)
+namespace vexo {
+
+QFont SansFont(int pixels, bool bold, FontUse use)
 {
     QFont font = use == FontUse::Controls ? QFontDatabase::systemFont(QFontDatabase::GeneralFont)
                                           : QFont(QStringLiteral("DejaVu Sans"));
@@ -13,3 +15,5 @@ QFont sansFont(int pixels, bool bold, FontUse use)
     font.setBold(bold);
     return font;
 }
+
+} // namespace vexo

@@ -3,6 +3,8 @@
 
 #include <QFont>
 
+namespace vexo {
+
 enum class FontUse
 {
     // The desktop's sans-serif in a semi-condensed cut: the captions were
@@ -12,4 +14,6 @@ enum class FontUse
     Pictures,
 };
 
-QFont sansFont(int pixels, bool bold = false, FontUse use = FontUse::Controls);
+QFont SansFont(int pixels, bool bold = false, FontUse use = FontUse::Controls);
+
+} // namespace vexo

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+namespace vexo {
+
 void SetListText(QComboBox *combo, const QString &text)
 {
     // A new current item writes its own text (none for -1) first.
@@ -26,3 +28,5 @@ void FollowTypedListText(QComboBox *combo)
         edit->setCursorPosition(cursor);
     }
 }
+
+} // namespace vexo

@@ -7,9 +7,13 @@
 
 class QComboBox;
 
+namespace vexo {
+
 // Shows `text` and makes its item current. Runs no change handler.
 void SetListText(QComboBox *combo, const QString &text);
 
 // After the user's typing: the current item follows the typed text; the
 // text and the cursor stay as typed.
 void FollowTypedListText(QComboBox *combo);
+
+} // namespace vexo

@@ -5,6 +5,8 @@
 
 #include <QMessageBox>
 
+namespace vexo {
+
 void ShowPlainMessage(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, AppTitle(), ShownLineBreaks(text), QMessageBox::Ok,
@@ -12,3 +14,5 @@ void ShowPlainMessage(QWidget *parent, const QString &text)
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
+
+} // namespace vexo

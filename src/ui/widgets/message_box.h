@@ -5,4 +5,8 @@
 
 class QWidget;
 
+namespace vexo {
+
 void ShowPlainMessage(QWidget *parent, const QString &text);
+
+} // namespace vexo

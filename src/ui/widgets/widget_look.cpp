@@ -3,7 +3,9 @@
 #include <QPalette>
 #include <QWidget>
 
-void setTextColour(QWidget *w, const QColor &colour)
+namespace vexo {
+
+void SetTextColour(QWidget *w, const QColor &colour)
 {
     QPalette pal = w->palette();
     pal.setColor(QPalette::WindowText, colour);
@@ -12,10 +14,12 @@ void setTextColour(QWidget *w, const QColor &colour)
     w->setPalette(pal);
 }
 
-void setBackground(QWidget *w, const QColor &colour)
+void SetBackground(QWidget *w, const QColor &colour)
 {
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, colour);
     w->setPalette(pal);
     w->setAutoFillBackground(true);
 }
+
+} // namespace vexo

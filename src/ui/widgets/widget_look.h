@@ -8,7 +8,11 @@
 
 class QWidget;
 
-void setTextColour(QWidget *w, const QColor &colour);
+namespace vexo {
+
+void SetTextColour(QWidget *w, const QColor &colour);
 
 // Also makes the widget fill its background.
-void setBackground(QWidget *w, const QColor &colour);
+void SetBackground(QWidget *w, const QColor &colour);
+
+} // namespace vexo
