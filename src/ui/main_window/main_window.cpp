@@ -561,6 +561,5 @@ void TForm1::ImageOpenClick()
 
 void TForm1::PresetChange()
 {
-    m_model->choosePreset(
-        m_client->findChild<QComboBox *>(QStringLiteral("Preset"))->currentText());
+    m_model->choosePreset(Preset->currentText());
 }
