@@ -21,7 +21,7 @@ int main(int argc, char **argv)
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
-    const LaunchCommand command = ParseLaunchCommand(args, StartsInFrench(UserLanguageName()));
+    const LaunchCommand command = ParseLaunchCommand(args);
     if (command.mode != LaunchMode::Window) {
         // No display is needed, nor touched.
         QCoreApplication app(argc, argv);

@@ -4,7 +4,7 @@
 #include "core/batch/batch_plan.h"
 #include "core/batch/batch_report.h"
 #include "core/encoding/option_string.h"
-#include "core/lang/batch_texts.h"
+#include "core/lang/messages.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,8 +105,8 @@ void BatchLogicTest::parsesTheCommandLine()
     QFETCH(Verbosity, verbosity);
     QFETCH(QString, outputDir);
 
-    const LaunchCommand command = ParseLaunchCommand(args, false);
-    QCOMPARE(command.error, QString());
+    const LaunchCommand command = ParseLaunchCommand(args);
+    QVERIFY(command.error.isEmpty());
     QCOMPARE(command.mode, mode);
     if (mode == LaunchMode::Help || mode == LaunchMode::Version)
         return;
@@ -120,8 +120,7 @@ void BatchLogicTest::keepsStepsInTheOrderGiven()
 {
     const LaunchCommand command =
         ParseLaunchCommand({"--convert", "--options", "a.ini", "--preset", "Youtube HQ Audio",
-                            "x.avi", "--options=b.ini"},
-                           false);
+                            "x.avi", "--options=b.ini"});
     QCOMPARE(command.mode, LaunchMode::Convert);
     const QList<SettingsStep> expected{{SettingsStep::Kind::OptionFile, "a.ini"},
                                        {SettingsStep::Kind::Preset, "Youtube HQ Audio"},
@@ -163,11 +162,11 @@ void BatchLogicTest::refusesBadUsage()
     QFETCH(QString, english);
     QFETCH(QString, french);
 
-    const LaunchCommand inEnglish = ParseLaunchCommand(args, false);
-    QCOMPARE(inEnglish.mode, LaunchMode::UsageError);
-    QVERIFY2(inEnglish.error.startsWith(english), qPrintable(inEnglish.error));
-    const LaunchCommand inFrench = ParseLaunchCommand(args, true);
-    QVERIFY2(inFrench.error.startsWith(french), qPrintable(inFrench.error));
+    // The language is chosen when the error is shown.
+    const LaunchCommand command = ParseLaunchCommand(args);
+    QCOMPARE(command.mode, LaunchMode::UsageError);
+    QVERIFY2(command.error.text(false).startsWith(english), qPrintable(command.error.text(false)));
+    QVERIFY2(command.error.text(true).startsWith(french), qPrintable(command.error.text(true)));
 }
 
 void BatchLogicTest::appliesPresetAndOptionFileInTheOrderGiven()
@@ -184,7 +183,7 @@ void BatchLogicTest::appliesPresetAndOptionFileInTheOrderGiven()
     const SettingsStep preset{SettingsStep::Kind::Preset, "DivX"};
 
     const BatchSettings fileThenPreset = BuildBatchSettings({file, preset}, false);
-    QCOMPARE(fileThenPreset.error, QString());
+    QVERIFY(fileThenPreset.error.isEmpty());
     QCOMPARE(fileThenPreset.settings.Preset, QString("DivX"));
     QCOMPARE(BuildOptions(fileThenPreset.settings, fileThenPreset.padColorHex),
              QString(" -s 640x480 -r 30 -b 1000 -deinterlace -padtop 8 -padcolor FF8000"
@@ -219,16 +218,16 @@ void BatchLogicTest::refusesUnreadableOrBrokenOptionFiles()
     QTemporaryDir dir;
     const SettingsStep missing{SettingsStep::Kind::OptionFile, dir.filePath("none.ini")};
     const BatchSettings a = BuildBatchSettings({missing}, false);
-    QVERIFY2(a.error.startsWith("cannot read the option file " + missing.value),
-             qPrintable(a.error));
+    QVERIFY2(a.error.text(false).startsWith("cannot read the option file " + missing.value),
+             qPrintable(a.error.text(false)));
 
     const SettingsStep folder{SettingsStep::Kind::OptionFile, dir.path()};
-    QVERIFY(BuildBatchSettings({folder}, false).error.contains("it is a folder"));
+    QVERIFY(BuildBatchSettings({folder}, false).error.text(false).contains("it is a folder"));
 
     // The window stops loading at a colour that is no number; here the batch does not start.
     const QString bad = writeFile(dir, "bad.ini", "[Vexo]\nccolor=XYZ123\n");
     const BatchSettings b = BuildBatchSettings({{SettingsStep::Kind::OptionFile, bad}}, false);
-    QCOMPARE(b.error, "option file " + bad + ": 'XYZ123' is not a valid number");
+    QCOMPARE(b.error.text(false), "option file " + bad + ": 'XYZ123' is not a valid number");
 }
 
 void BatchLogicTest::derivesOutputNamesAsTheWindowDoes()
@@ -337,10 +336,10 @@ void BatchLogicTest::formatsElapsedTime()
 
 void BatchLogicTest::everyTextExistsInBothLanguages()
 {
-    for (int t = 0; t <= int(BatchText::TotalTime); ++t) {
-        const auto text = BatchText(t);
-        const QString french = BatchTextOf(text, true);
-        const QString english = BatchTextOf(text, false);
+    for (int t = int(MessageId::BatchUsage); t <= int(MessageId::BatchTotalTime); ++t) {
+        const auto text = MessageId(t);
+        const QString french = MessageText(text, true);
+        const QString english = MessageText(text, false);
         QVERIFY2(!french.isEmpty() && !english.isEmpty(), qPrintable(QString::number(t)));
         QVERIFY2(french != english, qPrintable(english));
         // The same placeholders in both, so that either language takes the same arguments.

@@ -1,13 +1,13 @@
 #include "core/batch/batch_command.h"
 
-#include "core/lang/batch_texts.h"
+#include "core/lang/messages.h"
 #include "core/settings/presets.h"
 
 namespace vexo {
 
 namespace {
 
-LaunchCommand usageError(const QString &message)
+LaunchCommand usageError(const UserText &message)
 {
     LaunchCommand command;
     command.mode = LaunchMode::UsageError;
@@ -29,9 +29,8 @@ bool convertOnly(const QString &option)
 
 } // namespace
 
-LaunchCommand ParseLaunchCommand(const QStringList &args, bool french)
+LaunchCommand ParseLaunchCommand(const QStringList &args)
 {
-    const auto text = [french](BatchText t) { return BatchTextOf(t, french); };
     LaunchCommand command;
     bool convert = false;
     bool help = false;
@@ -59,11 +58,11 @@ LaunchCommand ParseLaunchCommand(const QStringList &args, bool french)
         }
         if (takesValue(option) && !hasValue) {
             if (i + 1 >= args.size())
-                return usageError(text(BatchText::MissingValue).arg(option));
+                return usageError({MessageId::BatchMissingValue, {option}});
             value = args[++i];
             hasValue = true;
         } else if (hasValue && !takesValue(option)) {
-            return usageError(text(BatchText::UnknownOption).arg(word));
+            return usageError({MessageId::BatchUnknownOption, {word}});
         }
         if (convertOnly(option) && firstConvertOption.isEmpty())
             firstConvertOption = option;
@@ -76,7 +75,7 @@ LaunchCommand ParseLaunchCommand(const QStringList &args, bool french)
             version = true;
         } else if (option == QLatin1String("--preset")) {
             if (!FindPreset(value))
-                return usageError(text(BatchText::UnknownPreset).arg(value));
+                return usageError({MessageId::BatchUnknownPreset, {value}});
             command.steps.append({SettingsStep::Kind::Preset, value});
         } else if (option == QLatin1String("--options")) {
             command.steps.append({SettingsStep::Kind::OptionFile, value});
@@ -89,7 +88,7 @@ LaunchCommand ParseLaunchCommand(const QStringList &args, bool french)
         } else if (option == QLatin1String("--verbose")) {
             command.verbosity = Verbosity::Verbose;
         } else {
-            return usageError(text(BatchText::UnknownOption).arg(word));
+            return usageError({MessageId::BatchUnknownOption, {word}});
         }
     }
     if (help) {
@@ -102,12 +101,12 @@ LaunchCommand ParseLaunchCommand(const QStringList &args, bool french)
     }
     if (!convert) {
         if (!firstConvertOption.isEmpty())
-            return usageError(text(BatchText::ConvertOnly).arg(firstConvertOption));
+            return usageError({MessageId::BatchConvertOnly, {firstConvertOption}});
         command.mode = LaunchMode::Window;
         return command;
     }
     if (command.files.isEmpty())
-        return usageError(text(BatchText::NoFiles));
+        return usageError({MessageId::BatchNoFiles, {}});
     command.mode = LaunchMode::Convert;
     return command;
 }

@@ -3,6 +3,8 @@
 // disk here except what the words themselves say.
 #pragma once
 
+#include "core/lang/messages.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -47,10 +49,10 @@ struct LaunchCommand
     QString outputDir; // empty: the home folder, as the window derives names
     bool overwrite = false;
     Verbosity verbosity = Verbosity::Normal;
-    QString error; // UsageError: the one line that says what is wrong
+    UserText error; // UsageError: the one line that says what is wrong
 };
 
-// `args` without the program's name. `french` chooses the error's language.
-LaunchCommand ParseLaunchCommand(const QStringList &args, bool french);
+// `args` without the program's name.
+LaunchCommand ParseLaunchCommand(const QStringList &args);
 
 } // namespace vexo

@@ -1,7 +1,7 @@
 #include "core/batch/batch_plan.h"
 
 #include "core/encoding/job_rules.h"
-#include "core/lang/batch_texts.h"
+#include "core/lang/messages.h"
 #include "core/platform/file_names.h"
 #include "core/settings/option_file.h"
 #include "core/settings/option_record.h"
@@ -30,20 +30,19 @@ BatchSettings BuildBatchSettings(const QList<SettingsStep> &steps, bool french)
         const QFileInfo info(step.value);
         QString why;
         if (info.isDir())
-            why = BatchTextOf(BatchText::IsFolder, result.french);
+            why = MessageText(MessageId::BatchIsFolder, result.french);
         else if (!file.open(QIODevice::ReadOnly))
             why = file.errorString();
         if (!why.isEmpty()) {
-            result.error =
-                BatchTextOf(BatchText::UnreadableOptionFile, result.french).arg(step.value, why);
+            result.error = {MessageId::BatchUnreadableOptionFile, {step.value, why}};
             return result;
         }
         const IniText ini(DecodeOptionFileBytes(file.readAll()));
         const RecordLoad load =
             LoadOptionsIntoRecord(ini, result.settings, result.padColorHex, result.french);
         if (!load.ok) {
-            result.error = BatchTextOf(BatchText::BadColour, result.french)
-                               .arg(step.value, load.error.text(result.french));
+            result.error = {MessageId::BatchBadColour,
+                            {step.value, load.error.text(result.french)}};
             return result;
         }
     }
@@ -77,14 +76,15 @@ QStringList OutputCollisions(const QList<BatchItem> &items, bool french)
         const BatchItem &item = items[i];
         const auto seen = firstWithOutput.constFind(item.output);
         if (seen != firstWithOutput.cend()) {
-            lines << BatchTextOf(BatchText::Collision, french)
+            lines << MessageText(MessageId::BatchCollision, french)
                          .arg(items[*seen].input, item.input, item.output);
             continue;
         }
         firstWithOutput.insert(item.output, i);
         for (const BatchItem &other : items) {
             if (NamesSameFile(other.input, item.output)) {
-                lines << BatchTextOf(BatchText::OutputIsInput, french).arg(item.input, item.output);
+                lines << MessageText(MessageId::BatchOutputIsInput, french)
+                             .arg(item.input, item.output);
                 break;
             }
         }

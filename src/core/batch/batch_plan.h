@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/batch/batch_command.h"
+#include "core/lang/messages.h"
 #include "core/settings/settings.h"
 
 #include <QList>
@@ -19,7 +20,7 @@ struct BatchSettings
     // The interface language: the user's, or French after an option file
     // that says so (a file never switches back to English).
     bool french = false;
-    QString error; // not empty: a step could not be applied
+    UserText error; // not empty: a step could not be applied
 };
 
 // Start values, then each step in turn: a preset as if chosen in the

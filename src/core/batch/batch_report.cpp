@@ -2,7 +2,7 @@
 
 #include "core/encoding/progress_text.h"
 #include "core/encoding/result_text.h"
-#include "core/lang/batch_texts.h"
+#include "core/lang/messages.h"
 #include "core/platform/file_names.h"
 
 namespace vexo {
@@ -43,13 +43,13 @@ QString FormatElapsed(qint64 milliseconds)
 
 QString SummaryLine(const BatchTally &tally, qint64 milliseconds, bool french)
 {
-    QString line = BatchTextOf(BatchText::Summary, french)
+    QString line = MessageText(MessageId::BatchSummary, french)
                        .arg(tally.converted)
                        .arg(tally.skipped)
                        .arg(tally.failed);
     if (tally.notDone > 0)
-        line += BatchTextOf(BatchText::SummaryNotDone, french).arg(tally.notDone);
-    return line + BatchTextOf(BatchText::TotalTime, french).arg(FormatElapsed(milliseconds));
+        line += MessageText(MessageId::BatchSummaryNotDone, french).arg(tally.notDone);
+    return line + MessageText(MessageId::BatchTotalTime, french).arg(FormatElapsed(milliseconds));
 }
 
 int BatchExitCode(const BatchTally &tally, int stopSignal)

@@ -3,7 +3,7 @@
 #include "core/encoding/encoding_job.h"
 #include "core/encoding/job_rules.h"
 #include "core/encoding/result_text.h"
-#include "core/lang/batch_texts.h"
+#include "core/lang/messages.h"
 #include "core/settings/panel_rules.h"
 
 #include <QFileInfo>
@@ -158,13 +158,14 @@ void BatchRunner::next()
         const BatchItem &item = m_items[m_current];
         const QFileInfo input(item.input);
         if (!input.exists() || input.isDir()) {
-            const BatchText why = input.isDir() ? BatchText::IsFolder : BatchText::NoSuchFile;
-            report(BatchTextOf(BatchText::Failed, french).arg(BatchTextOf(why, french)), true);
+            const MessageId why =
+                input.isDir() ? MessageId::BatchIsFolder : MessageId::BatchNoSuchFile;
+            report(MessageText(MessageId::BatchFailed, french).arg(MessageText(why, french)), true);
             ++m_tally.failed;
             continue;
         }
         if (!m_command.overwrite && QFileInfo::exists(item.output)) {
-            report(BatchTextOf(BatchText::Skipped, french).arg(item.output), true);
+            report(MessageText(MessageId::BatchSkipped, french).arg(item.output), true);
             ++m_tally.skipped;
             continue;
         }
@@ -202,7 +203,7 @@ void BatchRunner::onJobFinished(const EncodingJobResult &result)
     switch (outcome) {
     case JobOutcome::Succeeded:
         ++m_tally.converted;
-        report(BatchTextOf(BatchText::Converted, french)
+        report(MessageText(MessageId::BatchConverted, french)
                    .arg(result.outputFile, FormatFileSize(result.outputSize)),
                false);
         break;
@@ -210,16 +211,16 @@ void BatchRunner::onJobFinished(const EncodingJobResult &result)
         if (!m_pendingToolText.trimmed().isEmpty())
             m_lastToolLine = m_pendingToolText.trimmed();
         const QString why = m_lastToolLine.isEmpty() ? JobErrorMessage(french) : m_lastToolLine;
-        report(BatchTextOf(BatchText::Failed, french).arg(why), true);
+        report(MessageText(MessageId::BatchFailed, french).arg(why), true);
         ++m_tally.failed;
         break;
     }
     case JobOutcome::ExtractionFailed:
-        report(BatchTextOf(BatchText::Failed, french).arg(result.message.text(french)), true);
+        report(MessageText(MessageId::BatchFailed, french).arg(result.message.text(french)), true);
         ++m_tally.failed;
         break;
     case JobOutcome::Stopped:
-        report(BatchTextOf(BatchText::Stopped, french), true);
+        report(MessageText(MessageId::BatchStopped, french), true);
         ++m_tally.notDone;
         break;
     }
@@ -235,7 +236,7 @@ void BatchRunner::finish(qsizetype firstNotStarted)
     const bool french = m_settings.french;
     // Files never started because of a stop are named, so the user knows what is left.
     for (m_current = firstNotStarted; m_current < m_items.size(); ++m_current) {
-        report(BatchTextOf(BatchText::NotDone, french), true);
+        report(MessageText(MessageId::BatchNotDone, french), true);
         ++m_tally.notDone;
     }
     if (m_command.verbosity != Verbosity::Quiet)

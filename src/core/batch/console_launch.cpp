@@ -6,7 +6,7 @@
 #include "core/batch/stop_signals.h"
 #include "core/encoding/job_rules.h"
 #include "core/lang/app_title.h"
-#include "core/lang/batch_texts.h"
+#include "core/lang/messages.h"
 #include "core/platform/temp_dir.h"
 
 #include <QCoreApplication>
@@ -29,7 +29,7 @@ void printTo(std::FILE *stream, const QString &text)
 int usageError(const QString &message, bool french)
 {
     printTo(stderr, QStringLiteral("vexo: ") + message + QLatin1Char('\n') +
-                        BatchTextOf(BatchText::TryHelp, french) + QLatin1Char('\n'));
+                        MessageText(MessageId::BatchTryHelp, french) + QLatin1Char('\n'));
     return kExitUsage;
 }
 
@@ -44,13 +44,13 @@ int RunConsoleLaunch(const LaunchCommand &command, bool french)
 {
     switch (command.mode) {
     case LaunchMode::Help:
-        printTo(stdout, BatchTextOf(BatchText::Usage, french));
+        printTo(stdout, MessageText(MessageId::BatchUsage, french));
         return 0;
     case LaunchMode::Version:
         printTo(stdout, AppTitle() + QLatin1Char('\n'));
         return 0;
     case LaunchMode::UsageError:
-        return usageError(command.error, french);
+        return usageError(command.error.text(french), french);
     case LaunchMode::Window:
     case LaunchMode::Convert:
         break;
@@ -60,14 +60,14 @@ int RunConsoleLaunch(const LaunchCommand &command, bool french)
 
     const BatchSettings settings = BuildBatchSettings(command.steps, french);
     if (!settings.error.isEmpty())
-        return usageError(settings.error, settings.french);
+        return usageError(settings.error.text(settings.french), settings.french);
     // The window's own check: a job with neither video nor audio never runs.
     if (!settings.settings.CheckVideo && !settings.settings.CheckAudio)
         return usageError(JobCheckMessage(JobCheck::NothingEnabled, settings.french),
                           settings.french);
     if (!command.outputDir.isEmpty() && !QFileInfo(command.outputDir).isDir())
         return usageError(
-            BatchTextOf(BatchText::NoOutputFolder, settings.french).arg(command.outputDir),
+            MessageText(MessageId::BatchNoOutputFolder, settings.french).arg(command.outputDir),
             settings.french);
     const QList<BatchItem> items = PlanOutputs(command.files, settings.settings, command.outputDir);
     const QStringList collisions = OutputCollisions(items, settings.french);

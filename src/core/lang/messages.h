@@ -67,6 +67,29 @@ enum class MessageId
     ReasonLinkLoop,
     ReasonExists,
     ReasonBusy,
+    // The console run (vexo --convert): its help, usage errors and report.
+    BatchUsage,         // the whole --help text
+    BatchTryHelp,       // the line after a usage error
+    BatchUnknownOption, // %1 the option
+    BatchMissingValue,  // %1 the option
+    BatchConvertOnly,   // %1 the option, given without --convert
+    BatchUnknownPreset, // %1 the name
+    BatchNoFiles,
+    BatchUnreadableOptionFile, // %1 the file, %2 why
+    BatchBadColour,            // %1 the file, %2 the loader's message
+    BatchNoOutputFolder,       // %1 the folder
+    BatchCollision,            // %1 first input, %2 second input, %3 the output
+    BatchOutputIsInput,        // %1 the input, %2 the output that is another input
+    BatchConverted,            // %1 the output, %2 its size
+    BatchSkipped,              // %1 the output that exists
+    BatchFailed,               // %1 why
+    BatchNoSuchFile,
+    BatchIsFolder,
+    BatchStopped,
+    BatchNotDone,
+    BatchSummary,        // %1 converted, %2 skipped, %3 failed
+    BatchSummaryNotDone, // %1 files not done, appended to the summary
+    BatchTotalTime,      // %1 m:ss, ends the summary
 
     Count
 };
@@ -152,6 +175,85 @@ inline constexpr std::array<MessagePair, std::size_t(MessageId::Count)> kMessage
      "Too many levels of symbolic links"},
     {MessageId::ReasonExists, "Le fichier existe déjà", "File exists"},
     {MessageId::ReasonBusy, "Fichier ou périphérique occupé", "Device or resource busy"},
+    {MessageId::BatchUsage,
+     "Utilisation :\n"
+     "  vexo [FICHIER]\n"
+     "      ouvre la fenêtre, FICHIER dans le champ de la vidéo à convertir\n"
+     "  vexo --convert [OPTIONS] FICHIER...\n"
+     "      convertit chaque FICHIER à son tour, sans fenêtre\n"
+     "\n"
+     "Options de --convert, appliquées dans l'ordre donné aux réglages de départ\n"
+     "de la fenêtre :\n"
+     "  --preset NOM          un des six préréglages, par son nom\n"
+     "                        (\"Youtube HQ Audio\" entre guillemets)\n"
+     "  --options FICHIER.ini un fichier d'options, lu comme le fait la fenêtre\n"
+     "  --output-dir DOSSIER  où vont les vidéos converties (par défaut : le\n"
+     "                        dossier personnel, comme dans la fenêtre)\n"
+     "  --overwrite           remplace les fichiers existants (par défaut : ils\n"
+     "                        sont gardés et le fichier est ignoré)\n"
+     "  --quiet               n'affiche que les problèmes\n"
+     "  --verbose             affiche aussi les lignes de commande et la sortie\n"
+     "                        des outils\n"
+     "  --help                affiche cette aide\n"
+     "  --version             affiche la version\n"
+     "\n"
+     "Codes de sortie : 0 tout est converti, 1 un fichier a échoué ou a été\n"
+     "ignoré, 2 erreur d'utilisation, 130 ou 143 arrêté par Ctrl-C ou SIGTERM.\n",
+     "Usage:\n"
+     "  vexo [FILE]\n"
+     "      opens the window with FILE in the input field\n"
+     "  vexo --convert [OPTIONS] FILE...\n"
+     "      converts each FILE in turn; no window\n"
+     "\n"
+     "Options of --convert, applied in the order given to the window's start\n"
+     "settings:\n"
+     "  --preset NAME         one of the six presets, by its name\n"
+     "                        (\"Youtube HQ Audio\" quoted)\n"
+     "  --options FILE.ini    an option file, read as the window's Open does\n"
+     "  --output-dir DIR      where the outputs go (default: the home folder, as\n"
+     "                        the window derives them)\n"
+     "  --overwrite           replace existing outputs (default: keep them, and\n"
+     "                        report the file as skipped)\n"
+     "  --quiet               print problems only\n"
+     "  --verbose             print the command lines and the tools' output too\n"
+     "  --help                print this help\n"
+     "  --version             print the version\n"
+     "\n"
+     "Exit codes: 0 every file converted, 1 a file failed or was skipped,\n"
+     "2 usage error, 130 or 143 stopped by Ctrl-C or SIGTERM.\n"},
+    {MessageId::BatchTryHelp, "Essayez « vexo --help ».", "Try 'vexo --help'."},
+    {MessageId::BatchUnknownOption, "option inconnue : %1", "unknown option: %1"},
+    {MessageId::BatchMissingValue, "l'option %1 attend une valeur", "option %1 needs a value"},
+    {MessageId::BatchConvertOnly, "l'option %1 ne va qu'avec --convert",
+     "option %1 goes only with --convert"},
+    {MessageId::BatchUnknownPreset,
+     "préréglage inconnu : %1 (Dial-up 56k, Youtube, Youtube HQ Audio, Broadband, Broadband "
+     "II, DivX)",
+     "unknown preset: %1 (Dial-up 56k, Youtube, Youtube HQ Audio, Broadband, Broadband II, "
+     "DivX)"},
+    {MessageId::BatchNoFiles, "aucun fichier à convertir", "no files to convert"},
+    {MessageId::BatchUnreadableOptionFile, "fichier d'options illisible : %1 (%2)",
+     "cannot read the option file %1 (%2)"},
+    {MessageId::BatchBadColour, "fichier d'options %1 : %2", "option file %1: %2"},
+    {MessageId::BatchNoOutputFolder, "le dossier de destination n'existe pas : %1",
+     "the output folder does not exist: %1"},
+    {MessageId::BatchCollision, "%1 et %2 seraient tous deux convertis en %3",
+     "%1 and %2 would both be converted to %3"},
+    {MessageId::BatchOutputIsInput,
+     "%1 serait converti en %2, qui est aussi un fichier à convertir",
+     "%1 would be converted to %2, which is also a file to convert"},
+    {MessageId::BatchConverted, "converti : %1 (%2)", "converted: %1 (%2)"},
+    {MessageId::BatchSkipped, "ignoré : %1 existe déjà (--overwrite le remplace)",
+     "skipped: %1 already exists (--overwrite replaces it)"},
+    {MessageId::BatchFailed, "échec : %1", "failed: %1"},
+    {MessageId::BatchNoSuchFile, "fichier introuvable", "no such file"},
+    {MessageId::BatchIsFolder, "c'est un dossier, pas un fichier", "it is a folder, not a file"},
+    {MessageId::BatchStopped, "arrêté, non converti", "stopped, not converted"},
+    {MessageId::BatchNotDone, "non traité", "not done"},
+    {MessageId::BatchSummary, "Convertis : %1   Ignorés : %2   Echecs : %3",
+     "Converted: %1   Skipped: %2   Failed: %3"},
+    {MessageId::BatchSummaryNotDone, "   Non traités : %1", "   Not done: %1"},
+    {MessageId::BatchTotalTime, "   Durée totale : %1", "   Total time: %1"},
 }};
 
 namespace message_table_checks {
