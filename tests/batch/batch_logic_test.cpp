@@ -5,11 +5,14 @@
 #include "core/batch/batch_report.h"
 #include "core/encoding/option_string.h"
 #include "core/lang/messages.h"
+#include "core/settings/option_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vexo;
 
@@ -223,6 +226,17 @@ void BatchLogicTest::refusesUnreadableOrBrokenOptionFiles()
 
     const SettingsStep folder{SettingsStep::Kind::OptionFile, dir.path()};
     QVERIFY(BuildBatchSettings({folder}, false).error.text(false).contains("it is a folder"));
+
+    // Read as the window reads option files: a FIFO is never opened (it would
+    // wait for a writer for ever) and a file past the size limit is refused.
+    const QString fifo = dir.filePath("fifo.ini");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const BatchSettings f = BuildBatchSettings({{SettingsStep::Kind::OptionFile, fifo}}, false);
+    QVERIFY2(f.error.text(false).contains("not a regular file"), qPrintable(f.error.text(false)));
+    const QString huge = writeFile(dir, "huge.ini", "[Vexo]\nPreset=DivX\n");
+    QCOMPARE(::truncate(QFile::encodeName(huge).constData(), kOptionFileMaxBytes + 1), 0);
+    const BatchSettings h = BuildBatchSettings({{SettingsStep::Kind::OptionFile, huge}}, false);
+    QVERIFY2(h.error.text(false).contains("too large"), qPrintable(h.error.text(false)));
 
     // The window stops loading at a colour that is no number; here the batch does not start.
     const QString bad = writeFile(dir, "bad.ini", "[Vexo]\nccolor=XYZ123\n");

@@ -2,6 +2,7 @@
 
 #include "core/encoding/job_rules.h"
 #include "core/lang/messages.h"
+#include "core/platform/bounded_file.h"
 #include "core/platform/file_names.h"
 #include "core/settings/option_file.h"
 #include "core/settings/option_record.h"
@@ -9,7 +10,6 @@
 #include "core/settings/presets.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
@@ -26,18 +26,23 @@ BatchSettings BuildBatchSettings(const QList<SettingsStep> &steps, bool french)
             ApplyPreset(step.value, result.settings);
             continue;
         }
-        QFile file(step.value);
-        const QFileInfo info(step.value);
-        QString why;
-        if (info.isDir())
-            why = MessageText(MessageId::BatchIsFolder, result.french);
-        else if (!file.open(QIODevice::ReadOnly))
-            why = file.errorString();
-        if (!why.isEmpty()) {
+        // Read as the window's Open reads it: only a regular file of bounded
+        // size, so that a FIFO or a device neither hangs the run nor fills memory.
+        UserText failure;
+        const std::optional<QByteArray> bytes =
+            ReadRegularFile(step.value, kOptionFileMaxBytes, &failure);
+        if (!bytes) {
+            QString why;
+            if (QFileInfo(step.value).isDir())
+                why = MessageText(MessageId::BatchIsFolder, result.french);
+            else if (failure.systemError != 0)
+                why = SystemErrorText(failure.systemError, result.french);
+            else
+                why = failure.text(result.french);
             result.error = {MessageId::BatchUnreadableOptionFile, {step.value, why}};
             return result;
         }
-        const IniText ini(DecodeOptionFileBytes(file.readAll()));
+        const IniText ini(DecodeOptionFileBytes(*bytes));
         const RecordLoad load =
             LoadOptionsIntoRecord(ini, result.settings, result.padColorHex, result.french);
         if (!load.ok) {
