@@ -114,7 +114,12 @@ const types = {
 const requests = [];
 const server = http.createServer((req, res) => {
     const sent = new URL(req.url, 'http://localhost').pathname;
-    res.on('finish', () => requests.push({ path: sent, status: res.statusCode }));
+    // Noted when the answer starts: a long video may show its first frame
+    // before its last byte has gone.
+    const answer = (status, headers) => {
+        res.writeHead(status, headers);
+        requests.push({ path: sent, status });
+    };
     let name = '';
     try {
         name = decodeURIComponent(sent);
@@ -127,12 +132,12 @@ const server = http.createServer((req, res) => {
     else if (/^\/[\w-]+\/[^\/.\0][^\/\0]*$/.test(name))
         file = path.join(site, name.slice(1));
     if (!file || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-        res.writeHead(404);
+        answer(404);
         res.end();
         return;
     }
     const size = fs.statSync(file).size;
-    res.writeHead(200, {
+    answer(200, {
         'Content-Type': types[path.extname(file)] || 'application/octet-stream',
         'Content-Length': size,
     });

@@ -29,14 +29,12 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
-#include <type_traits>
 
 using namespace vexo;
 

@@ -8,7 +8,6 @@
 
 #include <QAction>
 #include <QDesktopServices>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QUrl>
 
