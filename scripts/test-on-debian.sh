@@ -137,6 +137,20 @@ if [ "$run_tests" -eq 1 ]; then
     [ -n "$result" ] || tail -5 "$logs/test.log" | sed 's/^/    /' | tee -a "$logs/summary.txt"
 fi
 
+if [ "$run_tests" -eq 1 ]; then
+    # The README's other command: it builds the program and starts it. Asked for its
+    # version, the program answers on the console, so no display is needed.
+    echo "== ./run.sh --version in the $suite chroot (log: $logs/run.log)" >&2
+    if in_chroot "$build_root" bash -c 'cd /root/vexo && ./run.sh --version' > "$logs/run.log" 2>&1 \
+        && tail -1 "$logs/run.log" | grep -qx 'Vexo VOV Ozezeze [0-9.]*'; then
+        summary "./run.sh: builds and starts ($(tail -1 "$logs/run.log"))"
+    else
+        summary "./run.sh: FAILED (see $logs/run.log)"
+        status=1
+        tail -5 "$logs/run.log" | sed 's/^/    /' | tee -a "$logs/summary.txt"
+    fi
+fi
+
 if [ "$run_deb" -eq 1 ]; then
     echo "== building the .deb (log: $logs/deb-build.log)" >&2
     if ! in_chroot "$build_root" bash -c '
