@@ -257,8 +257,10 @@ void BatchCliTest::stopsCleanlyOnASignal()
     QString out;
     QElapsedTimer clock;
     clock.start();
-    // Wait until the long clip is well under way.
-    while (!QRegularExpression("\\[2/3\\] long.avi\nprogress percent=\\d").match(out).hasMatch()) {
+    // Wait until the long clip is well under way: a line with a percentage after its
+    // name (the first ones may come before the engine knows the duration).
+    const QRegularExpression underWay("\\[2/3\\] long.avi\n(?:.*\n)*?progress percent=\\d");
+    while (!underWay.match(out).hasMatch()) {
         QVERIFY2(clock.elapsed() < 120000, qPrintable(out));
         QVERIFY2(process.state() == QProcess::Running, qPrintable(out));
         process.waitForReadyRead(200);
