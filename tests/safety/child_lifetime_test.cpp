@@ -38,6 +38,13 @@ QList<pid_t> childrenOf(pid_t parent)
     return found;
 }
 
+// The name of the program `pid` runs.
+QByteArray commandOf(pid_t pid)
+{
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    return comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray();
+}
+
 // Waits for a child of ours (the test adopts orphans) and says how it ended.
 int waitStatus(pid_t pid, int timeoutMs)
 {
@@ -77,6 +84,9 @@ void ChildLifetimeTest::childEndsWhenTheProgramIsKilled()
     QCOMPARE(program.readAllStandardOutput(), QByteArray("started\n"));
     const QList<pid_t> children = childrenOf(pid_t(program.processId()));
     QCOMPARE(children.size(), 1);
+    // Killed only once the child runs `sleep`, so that it has asked to end with its
+    // parent; a parent killed sooner is the case of the next test.
+    QTRY_COMPARE_WITH_TIMEOUT(commandOf(children[0]), QByteArray("sleep"), 10000);
 
     QCOMPARE(::kill(pid_t(program.processId()), SIGKILL), 0);
     QVERIFY(program.waitForFinished(5000));
