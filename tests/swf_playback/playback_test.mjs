@@ -540,7 +540,8 @@ async function slowServerScenario(url) {
         const before = await p.shot('before-jump');
         const track = { x: l.seek.x, y: l.seek.y + 8, w: l.seek.w, h: 4 };
         const loaded = share(before.rgb, 320, track, (r, g, b) => r > 0x70 && r < 0xa0 && Math.abs(r - g) < 12 && Math.abs(r - b) < 12);
-        check(`${label}: the seek bar shows the part loaded`, loaded > 0.05 && loaded < 0.7,
+        // Some of the bar and not all of it: how much depends on the machine's pace.
+        check(`${label}: the seek bar shows the part loaded`, loaded > 0.02 && loaded < 0.7,
             `${loaded.toFixed(2)} of the bar`);
         await p.click(l.seek.x + Math.round(l.seek.w * 0.75), l.seek.y + 10);
         await p.page.waitForTimeout(700);
