@@ -35,8 +35,9 @@ struct WindowControl
     ControlKind kind;
     int x, y;
     int w = 0, h = 0; // 0: sized to the content
-    // English caption of a control that has no row in the caption table; a
-    // settings control shows its model's value instead.
+    // English caption of a control that has no row in the caption table. An
+    // edit or list of the settings shows its model's value instead; a check
+    // box's caption stands beside its mark.
     const char *caption = nullptr;
     int tab = 0;         // focus position, 1 first; 0 takes no focus by Tab
     int typingLimit = 0; // longest text typing may make; 0 none
