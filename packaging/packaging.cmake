@@ -74,6 +74,21 @@ add_custom_command(
 list(APPEND vexo_packaging_files ${vexo_page})
 install(FILES ${vexo_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# The package's copyright and changelog, where Debian's tools look for them.
+set(vexo_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/vexo)
+set(vexo_changelog ${vexo_packaging_out}/changelog.gz)
+add_custom_command(
+    OUTPUT ${vexo_changelog}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${vexo_packaging_out}
+    COMMAND sh -c "gzip -9nc \"$1\" > \"$2.part\" && mv \"$2.part\" \"$2\"" gzip
+            ${vexo_packaging_src}/debian/changelog ${vexo_changelog}
+    DEPENDS ${vexo_packaging_src}/debian/changelog
+    COMMENT "Compressing the changelog"
+    VERBATIM
+)
+list(APPEND vexo_packaging_files ${vexo_changelog})
+install(FILES ${vexo_changelog} ${vexo_packaging_src}/debian/copyright DESTINATION ${vexo_doc_dir})
+
 add_custom_target(vexo_packaging_files ALL DEPENDS ${vexo_packaging_files})
 
 # The Debian package: library dependencies come from dpkg-shlibdeps; ffmpeg is run, not linked.

@@ -59,7 +59,14 @@ for tool in vexo-ffmpeg tagstamp; do
         grep -qxF -- "$trimmed" <<< "$text" || { fail "$page lacks the -h line: $line"; break; }
     done < <("$root/usr/bin/$tool" -h)
 done
-zcat "$share/man/man1/vexo.1.gz" | grep -q '^\.SH SYNOPSIS' || fail "vexo.1 has no SYNOPSIS"
+vexo_page=$(zcat "$share/man/man1/vexo.1.gz" | sed 's/\\-/-/g')
+for section in SYNOPSIS OPTIONS 'EXIT STATUS'; do
+    grep -q "^\.SH \"\?$section" <<< "$vexo_page" || fail "vexo.1 has no $section"
+done
+# The program's page documents every option of its --help, in English.
+while IFS= read -r option; do
+    grep -q -- "$option" <<< "$vexo_page" || fail "vexo.1 lacks $option"
+done < <(LC_ALL=C "$root/usr/bin/vexo" --help | grep -o -- '--[a-z-]*' | sort -u)
 
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
 echo "installed $(wc -l < "$scratch/installed.txt") files; all checks passed"
