@@ -15,6 +15,8 @@ packages=(
     chromium
     # Icons, the install test's validators and the .deb's dependency scan.
     librsvg2-bin desktop-file-utils appstream file dpkg-dev
+    # The distribution's own check of the package.
+    lintian
 )
 # The players' playback test runs in a browser driven from Node.js; a Node.js
 # that is already there (of any origin) serves.
