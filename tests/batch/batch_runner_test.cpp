@@ -1,13 +1,16 @@
-// Stopping points of a batch that real tools cannot be timed to reach: a
-// stop while the injector finishes a conversion, and a stop that the engine
-// heard before the batch did. Stand-in tools play the engine and injector.
+// Moments of a batch that real tools cannot be timed to reach: a stop while
+// the injector finishes a conversion and a stop that the engine heard before
+// the batch did, played by stand-in tools; and an output that appears after
+// the batch found its name free, met by the real tools.
 #include "core/batch/batch_runner.h"
+#include "core/encoding/child_job.h"
 #include "core/encoding/process_runner.h"
 #include "core/platform/temp_dir.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -83,6 +86,20 @@ QString readAll(std::FILE *file)
     return QString::fromLocal8Bit(bytes);
 }
 
+bool makeClip(const QString &path)
+{
+    return QProcess::execute("ffmpeg",
+                             {"-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "lavfi",
+                              "-i", "testsrc2=size=64x48:rate=10:duration=1", "-f", "lavfi", "-i",
+                              "sine=duration=1", "-c:v", "mpeg4", "-c:a", "pcm_s16le", path}) == 0;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class BatchRunnerTest : public QObject
@@ -93,6 +110,8 @@ private slots:
     void cleanup();
     void letsAFinishedConversionEndItsInjector();
     void takesAFailureAtAStopAsTheStop();
+    void answersTheEnginesOverwriteQuestion_data();
+    void answersTheEnginesOverwriteQuestion();
 
 private:
     int run(BatchRunner &runner);
@@ -146,7 +165,7 @@ int BatchRunnerTest::run(BatchRunner &runner)
     int exitCode = -1;
     connect(&runner, &BatchRunner::finished, this, [&exitCode](int code) { exitCode = code; });
     runner.start();
-    if (!QTest::qWaitFor([&] { return exitCode >= 0; }, 10000))
+    if (!QTest::qWaitFor([&] { return exitCode >= 0; }, 60000))
         return -1;
     return exitCode;
 }
@@ -173,6 +192,40 @@ void BatchRunnerTest::takesAFailureAtAStopAsTheStop()
     QCOMPARE(readAll(m_err),
              QString("[1/2] a.avi  stopped, not converted\n[2/2] b.avi  not done\n"));
     QVERIFY(readAll(m_out).contains("Converted: 0   Skipped: 0   Failed: 0   Not done: 2"));
+}
+
+void BatchRunnerTest::answersTheEnginesOverwriteQuestion_data()
+{
+    QTest::addColumn<bool>("overwrite");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("kept without --overwrite") << false << 1;
+    QTest::newRow("replaced with --overwrite") << true << 0;
+}
+
+void BatchRunnerTest::answersTheEnginesOverwriteQuestion()
+{
+    QFETCH(bool, overwrite);
+    QFETCH(int, exitCode);
+    m_items.removeLast();
+    QVERIFY(makeClip(m_items[0].input));
+    const QString output = m_items[0].output;
+    LaunchCommand command;
+    command.mode = LaunchMode::Convert;
+    command.overwrite = overwrite;
+    BatchRunner runner(command, BatchSettings(), m_items, *m_console, *m_tempDir);
+    // The file appears just before the real engine starts, so the engine asks the question.
+    runner.setRunnerFactory([output] {
+        QFile file(output);
+        if (!file.exists() && file.open(QIODevice::WriteOnly))
+            file.write("the user's own file");
+        return std::make_unique<ChildJob>();
+    });
+    const int code = run(runner);
+    if (overwrite)
+        QVERIFY(contents(output).startsWith("FLV"));
+    else
+        QCOMPARE(contents(output), QByteArray("the user's own file"));
+    QCOMPARE(code, exitCode);
 }
 
 QTEST_GUILESS_MAIN(BatchRunnerTest)

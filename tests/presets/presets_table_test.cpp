@@ -37,7 +37,7 @@ private slots:
     void appliesExactlyTheSevenValues();
     void ignoresNamesOfNoPreset_data();
     void ignoresNamesOfNoPreset();
-    void listsThePresetsInTableOrder();
+    void listsThePresetsInOrder();
 };
 
 void PresetsTableTest::appliesExactlyTheSevenValues_data()
@@ -102,12 +102,11 @@ void PresetsTableTest::ignoresNamesOfNoPreset()
     QVERIFY(record == handEditedRecord());
 }
 
-void PresetsTableTest::listsThePresetsInTableOrder()
+void PresetsTableTest::listsThePresetsInOrder()
 {
-    QStringList names;
-    for (const PresetRow &row : kPresets)
-        names << QString::fromLatin1(row.name);
-    QCOMPARE(ListItems(QStringLiteral("Preset")), names);
+    QCOMPARE(ListItems(QStringLiteral("Preset")),
+             QStringList({"Dial-up 56k", "Youtube", "Youtube HQ Audio", "Broadband", "Broadband II",
+                          "DivX"}));
     // The window starts on "Youtube" with exactly that row's values.
     Settings start;
     QVERIFY(ApplyPreset(start.Preset, start));

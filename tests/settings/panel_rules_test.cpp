@@ -1,5 +1,7 @@
-// The settings panel rules without widgets: output types and extensions,
-// the switches, same quality, the volume text and the pad colour value.
+// The settings panel rules without widgets: output types with their files and
+// codec options, the switches, same quality, the volume text and the pad colour value.
+#include "core/encoding/option_string.h"
+#include "core/platform/file_names.h"
 #include "core/settings/panel_rules.h"
 #include "core/settings/settings.h"
 
@@ -13,6 +15,9 @@ class PanelRulesTest : public QObject
 private slots:
     void choosesOutputExtFromVideoType_data();
     void choosesOutputExtFromVideoType();
+    void listsTheOutputTypesInOrder();
+    void givesEachVideoTypeItsFilterAndOptions_data();
+    void givesEachVideoTypeItsFilterAndOptions();
     void changesOutputNameOnlyWhenFilled_data();
     void changesOutputNameOnlyWhenFilled();
     void namesTheOutputKindInBothLanguages_data();
@@ -78,6 +83,48 @@ void PanelRulesTest::choosesOutputExtFromVideoType()
     QFETCH(bool, metaData);
     QCOMPARE(OutputExtForVideoType(type, before), after);
     QCOMPARE(MetaDataEnabled(type), metaData);
+}
+
+void PanelRulesTest::listsTheOutputTypesInOrder()
+{
+    QCOMPARE(ListItems("ComboBoxVT"),
+             QStringList({"FLV", "mpeg1video", "mpeg2video", "mpeg4", "msmpeg4v2", "wmv2"}));
+    QCOMPARE(ListItems("ComboBoxAT"), QStringList({"mp2", "mp3", "wav"}));
+}
+
+void PanelRulesTest::givesEachVideoTypeItsFilterAndOptions_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("codec"); // what the options say between the flags and the audio
+
+    const QString flv = "Flash Video File (*.flv)";
+    const QString mpg = "Mpeg Video File (*.mpg *.mpeg)";
+    const QString avi = "Mpeg 4 (DivX) Video File (*.avi)";
+    QTest::newRow("FLV") << "FLV" << flv << "";
+    QTest::newRow("mpeg1video") << "mpeg1video" << mpg << " -vcodec mpeg1video";
+    QTest::newRow("mpeg2video") << "mpeg2video" << mpg << " -vcodec mpeg2video";
+    QTest::newRow("mpeg4") << "mpeg4" << avi << " -vcodec mpeg4";
+    QTest::newRow("msmpeg4v2") << "msmpeg4v2" << avi << " -vcodec msmpeg4v2";
+    QTest::newRow("wmv2") << "wmv2"
+                          << "Wmv Video File (*.wmv)"
+                          << " -vcodec wmv2";
+    // A text of no row keeps the extension and goes to the engine as a codec name.
+    QTest::newRow("lower case flv") << "flv" << flv << " -vcodec flv";
+    QTest::newRow("empty") << "" << flv << " -vcodec ";
+}
+
+void PanelRulesTest::givesEachVideoTypeItsFilterAndOptions()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, filter);
+    QFETCH(QString, codec);
+    QCOMPARE(SaveVideoFilter(OutputExtForVideoType(type, ".flv")), filter);
+    Settings s;
+    s.ComboBoxVT = type;
+    s.VideoBitrate = "VBR";
+    QCOMPARE(BuildOptions(s, "000000"),
+             " -s 320x240 -r 30 -sameq -hq -deinterlace" + codec + " -ab 64 -ar 22050 -ac 1");
 }
 
 void PanelRulesTest::changesOutputNameOnlyWhenFilled_data()

@@ -1,5 +1,7 @@
 #include "core/encoding/option_string.h"
 
+#include "core/settings/panel_rules.h"
+
 namespace vexo {
 
 namespace {
@@ -21,19 +23,22 @@ QString BuildOptions(const Settings &s, const QString &padColorHex)
 {
     QString out;
     if (s.CheckVideo) {
+        // A type of no row is taken for a codec name, as the engine reads it.
+        const OutputFormat *format = FindOutputFormat(OutputKind::Video, s.ComboBoxVT);
         if (s.VideoSize != QLatin1String("=Original"))
             out += QLatin1String(" -s ") + s.VideoSize;
         if (s.VideoFramerate != QLatin1String("=Original"))
             out += QLatin1String(" -r ") + s.VideoFramerate;
         if (s.VideoBitrate == QLatin1String("VBR"))
-            out += QLatin1String(" -sameq");
+            out += QLatin1Char(' ') +
+                   QLatin1String(format ? format->sameQuality : kClassicSameQuality);
         else
             out += QLatin1String(" -b ") + s.VideoBitrate;
         if (s.CheckBoxHQ)
             out += QLatin1String(" -hq");
         if (s.CheckBoxDE)
             out += QLatin1String(" -deinterlace");
-        if (s.ComboBoxVT != QLatin1String("FLV"))
+        if (!format || format->typeIsCodec)
             out += QLatin1String(" -vcodec ") + s.ComboBoxVT;
 
         bool padded = false;

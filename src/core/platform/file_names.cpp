@@ -1,7 +1,8 @@
 #include "core/platform/file_names.h"
 
+#include "common/output_formats.h"
+
 #include <algorithm>
-#include <array>
 
 namespace vexo {
 
@@ -53,20 +54,9 @@ QString OpenVideoFilter()
 
 QString SaveVideoFilter(const QString &outputExt)
 {
-    struct Row
-    {
-        const char *ext;
-        const char *filter;
-    };
-    static constexpr std::array<Row, 4> rows{{
-        {".flv", "Flash Video File (*.flv)"},
-        {".mpg", "Mpeg Video File (*.mpg *.mpeg)"},
-        {".avi", "Mpeg 4 (DivX) Video File (*.avi)"},
-        {".wmv", "Wmv Video File (*.wmv)"},
-    }};
-    for (const Row &r : rows) {
-        if (outputExt == QLatin1String(r.ext))
-            return QString::fromLatin1(r.filter);
+    for (const OutputFormat &row : kOutputFormats) {
+        if (row.kind == OutputKind::Video && outputExt == QLatin1String(row.extension))
+            return QString::fromLatin1(row.saveFilter);
     }
     return {};
 }

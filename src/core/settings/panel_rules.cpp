@@ -7,18 +7,25 @@
 
 namespace vexo {
 
+const OutputFormat *FindOutputFormat(OutputKind kind, const QString &type)
+{
+    for (const OutputFormat &row : kOutputFormats) {
+        if (row.kind == kind && type == QLatin1String(row.type))
+            return &row;
+    }
+    return nullptr;
+}
+
 QString OutputExtForVideoType(const QString &videoType, const QString &outputExt)
 {
-    for (const VideoTypeExtension &row : kVideoTypeExtensions) {
-        if (videoType == QLatin1String(row.type))
-            return QLatin1String(row.ext);
-    }
-    return outputExt;
+    const OutputFormat *format = FindOutputFormat(OutputKind::Video, videoType);
+    return format ? QString::fromLatin1(format->extension) : outputExt;
 }
 
 bool MetaDataEnabled(const QString &videoType)
 {
-    return videoType == QLatin1String("FLV");
+    const OutputFormat *format = FindOutputFormat(OutputKind::Video, videoType);
+    return format && format->metaData != MetaDataStep::None;
 }
 
 QString WithOutputExtension(const QString &edit2, const QString &ext)

@@ -4,6 +4,8 @@
 // widgets: the main window applies what these return.
 #pragma once
 
+#include "common/output_formats.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -14,26 +16,14 @@ namespace vexo {
 
 // ---------------------------------------------------------------- output types
 
-struct VideoTypeExtension
-{
-    const char *type; // exact, case-sensitive text of ComboBoxVT
-    const char *ext;  // OutputExt for it, with its dot
-};
+// The row of the list's text `type` among the output types of `kind`, or nullptr.
+const OutputFormat *FindOutputFormat(OutputKind kind, const QString &type);
 
-inline constexpr std::array<VideoTypeExtension, 6> kVideoTypeExtensions{{
-    {"FLV", ".flv"},
-    {"mpeg1video", ".mpg"},
-    {"mpeg2video", ".mpg"},
-    {"mpeg4", ".avi"},
-    {"msmpeg4v2", ".avi"},
-    {"wmv2", ".wmv"},
-}};
-
-// OutputExt after the video type changed: the table's extension, or
+// OutputExt after the video type changed: the type's extension, or
 // `outputExt` unchanged for a text that matches no row.
 QString OutputExtForVideoType(const QString &videoType, const QString &outputExt);
 
-// "MetaData" is usable only for the exact type "FLV".
+// "MetaData" is usable for the video types whose row gives it a step.
 bool MetaDataEnabled(const QString &videoType);
 
 // Edit2 with its extension replaced by `ext`; an empty Edit2 stays empty.

@@ -1,5 +1,5 @@
-// The six presets of the main window's Preset list as one constant table,
-// and how a preset's seven values go into the settings record.
+// The presets as one constant table, which is also the Preset list, and how
+// a preset's seven values go into the settings record.
 #pragma once
 
 #include "core/settings/settings.h"
@@ -23,14 +23,14 @@ struct PresetRow
 };
 
 // In the order of the Preset list.
-inline constexpr std::array<PresetRow, 6> kPresets{{
+inline constexpr PresetRow kPresets[] = {
     {"Dial-up 56k", "240x180", "15", "96", "56", "22050", "1 (mono)", true},
     {"Youtube", "320x240", "30", "250", "64", "22050", "1 (mono)", true},
     {"Youtube HQ Audio", "320x240", "30", "160", "192", "44100", "2 (stereo)", false},
     {"Broadband", "400x300", "25", "360", "96", "22050", "1 (mono)", true},
     {"Broadband II", "425x355", "30", "600", "128", "44100", "2 (stereo)", true},
     {"DivX", "640x480", "30", "1000", "128", "44100", "2 (stereo)", true},
-}};
+};
 
 // The six texts a preset sets, in the order they are set (the check mark of
 // CheckBoxMD follows them): the control, its record field, the row's value.

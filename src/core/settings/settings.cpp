@@ -1,5 +1,8 @@
 #include "core/settings/settings.h"
 
+#include "common/output_formats.h"
+#include "core/settings/presets.h"
+
 #include <array>
 
 namespace vexo {
@@ -12,10 +15,28 @@ struct ListTable
     QStringList items;
 };
 
+QStringList outputTypes(OutputKind kind)
+{
+    QStringList types;
+    for (const OutputFormat &row : kOutputFormats) {
+        if (row.kind == kind)
+            types << QString::fromLatin1(row.type);
+    }
+    return types;
+}
+
+QStringList presetNames()
+{
+    QStringList names;
+    for (const PresetRow &row : kPresets)
+        names << QString::fromLatin1(row.name);
+    return names;
+}
+
 const std::array<ListTable, 10> &listTables()
 {
     static const std::array<ListTable, 10> tables{{
-        {"ComboBoxVT", {"FLV", "mpeg1video", "mpeg2video", "mpeg4", "msmpeg4v2", "wmv2"}},
+        {"ComboBoxVT", outputTypes(OutputKind::Video)},
         {"VideoSize",
          {"=Original", "160x120", "240x180", "320x240", "400x300", "425x355", "480x360", "512x384",
           "640x480", "720x576", "768x576", "800x600", "=Original"}},
@@ -26,14 +47,13 @@ const std::array<ListTable, 10> &listTables()
          {"48", "64", "96", "160", "250", "360", "528", "768", "1000", "1296", "1600", "2000",
           "2400", "5000", "10000", "30000", "35000"}},
         {"ComboAspect", {"4:3", "16:9"}},
-        {"ComboBoxAT", {"mp2", "mp3", "wav"}},
+        {"ComboBoxAT", outputTypes(OutputKind::Audio)},
         {"AudioBitrate",
          {"16", "24", "32", "48", "56", "64", "80", "112", "128", "160", "192", "224", "256", "320",
           "384", "448"}},
         {"AudioSampling", {"11025", "22050", "44100", "48000"}},
         {"AudioChannel", {"1 (mono)", "2 (stereo)"}},
-        {"Preset",
-         {"Dial-up 56k", "Youtube", "Youtube HQ Audio", "Broadband", "Broadband II", "DivX"}},
+        {"Preset", presetNames()},
     }};
     return tables;
 }

@@ -57,7 +57,7 @@ struct SharedValues
 {
     // Six upper-case hex digits, RRGGBB; black is never passed to the encoder.
     QString PadColorHex = QStringLiteral("000000");
-    // Extension (with its dot) of video output; one of .flv .mpg .avi .wmv.
+    // Extension (with its dot) of video output: that of a video type's row.
     QString OutputExt = QStringLiteral(".flv");
 };
 

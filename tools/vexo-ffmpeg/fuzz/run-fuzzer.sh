@@ -16,9 +16,10 @@ command -v clang++ >/dev/null || { echo "run-fuzzer.sh: clang++ is not installed
 mkdir -p "$out/corpus" "$out/artifacts"
 
 flags=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined
-       -fno-sanitize-recover=undefined -I"$src" -I"$root/tools/vexo-ffmpeg/include")
+       -fno-sanitize-recover=undefined -I"$src" -I"$root/tools/vexo-ffmpeg/include" -I"$root/tools")
 clang++ "${flags[@]}" -o "$out/front_options_fuzzer" \
-    "$src"/translate.cpp "$src"/engine_version.cpp "$here"/fuzz_options.cpp
+    "$src"/translate.cpp "$src"/translator.cpp "$src"/front_options.cpp "$src"/classic_words.cpp \
+    "$src"/codec_limits.cpp "$src"/engine_version.cpp "$here"/fuzz_options.cpp
 
 status=0
 (cd "$out" && ./front_options_fuzzer -max_total_time="$seconds" -max_len=4096 -timeout=10 \
