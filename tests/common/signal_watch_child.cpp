@@ -52,7 +52,7 @@ int forkAndSignal(const SignalWatch &watch, int signal)
 {
     const pid_t child = fork();
     if (child == 0) {
-        poll(nullptr, 0, 10000);
+        poll(nullptr, 0, 3000);
         _exit(0);
     }
     kill(child, signal);
