@@ -77,8 +77,8 @@ int RunConsoleLaunch(const LaunchCommand &command, bool french)
         return kExitUsage;
     }
 
-    // Ctrl-C and SIGTERM stop the running conversion cleanly; the first one decides the exit
-    // code. A second Ctrl-C is not needed to stop, so it changes nothing.
+    // Ctrl-C and SIGTERM stop the running conversion cleanly and the first one decides the exit
+    // code; a second one leaves that stop to finish. An engine being started takes none for us.
     SignalNotifier stopSignals;
     if (const auto failure = stopSignals.start({SIGINT, SIGTERM}, {.forkGuard = true})) {
         printTo(stderr, QStringLiteral("vexo: cannot catch the stop signals: ") +
