@@ -2,6 +2,7 @@
 // engine front, injector and ffmpeg on a clip made by the test.
 #include "core/encoding/result_text.h"
 #include "core/lang/line_breaks.h"
+#include "support/window_test_support.h"
 #include "ui/main_window/main_window.h"
 #include "ui/web/html_code_editor.h"
 
@@ -34,8 +35,8 @@ struct Seen
     int count = 0;
 };
 
-// Polls while the job's nested loops run: reads and answers every message
-// box, and lets a test act on the console once its text shows a marker.
+// Polls while the job runs: reads and answers every message box, and lets
+// a test act on the console once its text shows a marker.
 class Answerer : public QObject
 {
 public:
@@ -151,7 +152,6 @@ private slots:
 
 private:
     void setField(const char *name, const QString &text);
-    void click(const char *name);
     QString tempRoot() const { return m_work.filePath(QStringLiteral("tmp")); }
     QStringList tempEntries() const;
 
@@ -200,13 +200,6 @@ void EncodingJobTest::setField(const char *name, const QString &text)
     edit->setText(text);
 }
 
-void EncodingJobTest::click(const char *name)
-{
-    auto *w = m_window->findChild<QWidget *>(QLatin1String(name));
-    QVERIFY(w);
-    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5));
-}
-
 void EncodingJobTest::refusesToStartWithBadInput_data()
 {
     QTest::addColumn<QString>("input");
@@ -243,7 +236,7 @@ void EncodingJobTest::refusesToStartWithBadInput()
     m_window->findChild<QCheckBox *>(QStringLiteral("CheckVideo"))->setChecked(videoOn);
     m_window->findChild<QCheckBox *>(QStringLiteral("CheckAudio"))->setChecked(videoOn);
     Answerer answerer;
-    click("Label4");
+    QVERIFY(encodeNow(m_window));
     QCOMPARE(answerer.boxes.size(), 1);
     QCOMPARE(answerer.boxes[0].text, message);
     QCOMPARE(answerer.boxes[0].icon, QMessageBox::NoIcon);
@@ -257,7 +250,7 @@ void EncodingJobTest::convertsToFlvWithMetadataAndShowsResult()
     setField("Edit1", m_clip);
     setField("Edit2", output);
     Answerer answerer;
-    click("Label4");
+    QVERIFY(encodeNow(m_window));
 
     QCOMPARE(answerer.boxes.size(), 1);
     QCOMPARE(answerer.boxes[0].text, QStringLiteral("Encoding Finished !"));
@@ -367,7 +360,7 @@ void EncodingJobTest::convertsToEachOutputType()
     QCOMPARE(m_window->findChild<QLineEdit *>(QStringLiteral("Edit2"))->text(), output);
     QFile::remove(output);
     Answerer answerer;
-    click("Label4");
+    QVERIFY(encodeNow(m_window));
 
     QCOMPARE(answerer.boxes.size(), 1);
     QCOMPARE(answerer.boxes[0].text, QStringLiteral("Encoding Finished !"));
@@ -392,7 +385,7 @@ void EncodingJobTest::usesTheEditedCommandLineAlone()
     m_window->findChild<QCheckBox *>(QStringLiteral("CheckBoxEdit"))->setChecked(true);
     setField("EditLine", QStringLiteral("-b 500"));
     Answerer answerer;
-    click("Label4");
+    QVERIFY(encodeNow(m_window));
 
     QCOMPARE(m_window->commandOptions(), QStringLiteral(" -b 500"));
     const QString engine = QDir(m_window->tempDir().path()).filePath(QStringLiteral("ffmpeg"));
@@ -411,7 +404,7 @@ void EncodingJobTest::pageNamesTheVideoOfTheResultLine()
     setField("Edit1", m_clip);
     setField("Edit2", output);
     Answerer answerer;
-    click("Label4");
+    QVERIFY(encodeNow(m_window));
     QCOMPARE(answerer.boxes.size(), 1);
     QCOMPARE(answerer.boxes[0].text, QStringLiteral("Encoding Finished !"));
 
@@ -436,7 +429,7 @@ void EncodingJobTest::reportsAnEngineFailure()
     setField("Edit1", m_work.filePath(QStringLiteral("missing input.avi")));
     setField("Edit2", output);
     Answerer answerer;
-    click("Label4");
+    QVERIFY(encodeNow(m_window));
 
     QCOMPARE(answerer.boxes.size(), 1);
     QCOMPARE(answerer.boxes[0].text, QStringLiteral("Error! Something must be wrong :("));
@@ -464,7 +457,7 @@ void EncodingJobTest::keepsAnExistingOutputWhenTheUserSaysNo()
     Answerer answerer;
     answerer.consoleMarker = QStringLiteral("Overwrite ? [y/N]");
     answerer.consoleAnswer = QStringLiteral("n");
-    click("Label4");
+    QVERIFY(encodeNow(m_window));
 
     QVERIFY(answerer.consoleMarker.isEmpty()); // the question was asked and answered
     QCOMPARE(answerer.boxes.size(), 1);
@@ -488,7 +481,7 @@ void EncodingJobTest::stopsTheJobWhenTheConsoleIsClosed()
     answerer.closeConsoleOnProgress = true;
     QElapsedTimer clock;
     clock.start();
-    click("Label4");
+    QVERIFY(encodeNow(m_window));
 
     QVERIFY(!answerer.closeConsoleOnProgress); // progress was shown, then the console closed
     QVERIFY2(clock.elapsed() < 20000, "the job went on after its console was closed");

@@ -265,7 +265,7 @@ void WindowFaultsTest::injectorFailureIsReportedAsFailure()
     QVERIFY(control<QCheckBox>("CheckBoxMD")->isChecked());
 
     BoxReader reader;
-    QTest::mouseClick(control<ClickLabel>("Label4"), Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(encodeNow(m_window));
     QCOMPARE(reader.boxes, QStringList{"Error! Something must be wrong :("});
     QCOMPARE(reader.icons.value(0), QMessageBox::Critical);
     QVERIFY(!control("ImagePlay")->isVisible());

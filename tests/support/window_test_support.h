@@ -84,6 +84,16 @@ template <typename T = QWidget> T *clientControl(QWidget *window, const char *na
     return w;
 }
 
+// Clicks "Encode Now !" and waits until the window is idle again: the job
+// has finished and its outcome, message box included, has been shown. False
+// when that takes longer than `timeoutMs`.
+inline bool encodeNow(QWidget *window, int timeoutMs = 120000)
+{
+    QWidget *button = clientControl(window, "Label4");
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+    return QTest::qWaitFor([button] { return button->isEnabled(); }, timeoutMs);
+}
+
 struct MessageSeen
 {
     QString title;

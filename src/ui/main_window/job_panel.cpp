@@ -13,7 +13,6 @@
 #include "ui/widgets/click_label.h"
 #include "ui/widgets/message_box.h"
 
-#include <QEventLoop>
 #include <QLabel>
 #include <QTimer>
 #include <QUrl>
@@ -42,6 +41,9 @@ JobPanel::JobPanel(WindowControls &controls, SettingsModel &model, WindowService
     connect(m_job, &EncodingJob::toolStarted, m_console, &ConsoleWindow::attach);
     connect(m_job, &EncodingJob::consoleText, m_console, &ConsoleWindow::append);
     connect(m_job, &EncodingJob::progress, this, &JobPanel::showEngineProgress);
+    // Queued: the outcome, and the message box that waits on the user, come
+    // from the event loop, never from inside the job or its tool.
+    connect(m_job, &EncodingJob::finished, this, &JobPanel::showOutcome, Qt::QueuedConnection);
 }
 
 void JobPanel::startEncoding()
@@ -59,18 +61,22 @@ void JobPanel::startEncoding()
         return;
     }
 
-    // The busy state lasts until the injector has ended: one job at a time.
+    // Busy until the job's outcome is shown: one job at a time.
     setBusy(true);
-    const EncodingJobResult result = runJob(input, output);
+    m_job->start(MakeJobRequest(m_model.settings(), m_model.sharedValues(), input, output));
+}
+
+void JobPanel::showOutcome(const EncodingJobResult &result)
+{
     if (result.outcome == JobOutcome::ExtractionFailed && !m_closing)
-        showJobMessage(true, result.message.text(m_model.french()));
+        ShowErrorMessage(m_services.window(), result.message.text(m_model.french()));
     setBusy(false);
     if (m_closing || result.outcome == JobOutcome::Stopped ||
         result.outcome == JobOutcome::ExtractionFailed)
         return;
 
     if (result.outcome == JobOutcome::Failed) {
-        showJobMessage(true, JobErrorMessage(m_model.french()));
+        ShowErrorMessage(m_services.window(), JobErrorMessage(m_model.french()));
         clearResult();
         return;
     }
@@ -79,33 +85,8 @@ void JobPanel::startEncoding()
     m_resultLine->setText(
         ShownLineBreaks(ResultLineText(result.outputFile, result.outputSize, m_model.french())));
     m_resultLine->adjustSize();
-    showJobMessage(false, JobFinishedMessage(m_model.french()));
+    ShowInformationMessage(m_services.window(), JobFinishedMessage(m_model.french()));
     emit resultChanged(m_resultFile);
-}
-
-EncodingJobResult JobPanel::runJob(const QString &input, const QString &output)
-{
-    EncodingJobRequest request;
-    request.input = input;
-    request.output = output;
-    request.settings = m_model.settings();
-    request.padColorHex = m_model.sharedValues().PadColorHex;
-    request.metaDataEnabled = m_model.metaDataEnabled();
-
-    EncodingJobResult result;
-    bool done = false;
-    QEventLoop loop;
-    const QMetaObject::Connection connection =
-        connect(m_job, &EncodingJob::finished, &loop, [&](const EncodingJobResult &r) {
-            result = r;
-            done = true;
-            loop.quit();
-        });
-    m_job->start(request);
-    if (!done)
-        loop.exec();
-    disconnect(connection);
-    return result;
 }
 
 void JobPanel::clearResult()
@@ -153,14 +134,6 @@ void JobPanel::setBusy(bool busy)
 void JobPanel::showEngineProgress(const EngineProgress &progress)
 {
     m_progressLabel->setText(ProgressLabelText(progress, m_model.french()));
-}
-
-void JobPanel::showJobMessage(bool error, const QString &text)
-{
-    if (error)
-        ShowErrorMessage(m_services.window(), text);
-    else
-        ShowInformationMessage(m_services.window(), text);
 }
 
 void JobPanel::moveProgressBlock()

@@ -46,11 +46,10 @@ signals:
 
 private:
     void startEncoding();
+    // The job has finished: the window is idle again and tells how it went.
+    void showOutcome(const EncodingJobResult &result);
     void setBusy(bool busy);
-    // Runs the job and waits for its outcome while the window stays live.
-    EncodingJobResult runJob(const QString &input, const QString &output);
     void showEngineProgress(const EngineProgress &progress);
-    void showJobMessage(bool error, const QString &text);
     void moveProgressBlock();
     void playResult();
 
