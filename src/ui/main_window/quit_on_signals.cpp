@@ -24,7 +24,7 @@ void CloseOnQuitSignals(QWidget *window)
     }
     QObject::connect(notifier, &SignalNotifier::received, window, [window] {
         window->close();
-        // Also leaves the loops of a running job or an open dialog at once.
+        // Also leaves the loop of an open dialog at once.
         QCoreApplication::quit();
     });
 }
