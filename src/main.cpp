@@ -4,8 +4,8 @@
 #include "core/batch/batch_command.h"
 #include "core/batch/console_launch.h"
 #include "core/lang/app_title.h"
-#include "core/platform/temp_folders.h"
-#include "core/platform/user_language.h"
+#include "core/lang/user_language.h"
+#include "core/temp/stale_folders.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/quit_on_signals.h"
 

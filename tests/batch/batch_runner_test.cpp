@@ -3,7 +3,7 @@
 // heard before the batch did. Stand-in tools play the engine and injector.
 #include "core/batch/batch_runner.h"
 #include "core/encoding/process_runner.h"
-#include "core/platform/temp_dir.h"
+#include "core/temp/private_folder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Writing the embedded items out: lookup, safe replacement, the private folder.
-#include "core/platform/embedded_items.h"
-#include "core/platform/temp_dir.h"
+#include "core/items/embedded_items.h"
+#include "core/temp/private_folder.h"
 
 #include <QDir>
 #include <QFile>

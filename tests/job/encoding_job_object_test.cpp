@@ -3,7 +3,7 @@
 // every stopping point can be reached on purpose.
 #include "core/encoding/encoding_job.h"
 #include "core/encoding/job_rules.h"
-#include "core/platform/temp_dir.h"
+#include "core/temp/private_folder.h"
 
 #include <QDir>
 #include <QFile>

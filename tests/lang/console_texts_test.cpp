@@ -1,6 +1,6 @@
 // The console's own texts in the language in force, with real children: one
 // that fails and one that cannot be started.
-#include "core/encoding/child_job.h"
+#include "core/encoding/child_process_runner.h"
 #include "ui/main_window/console_window.h"
 
 #include <QLineEdit>

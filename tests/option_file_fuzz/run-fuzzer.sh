@@ -17,7 +17,7 @@ read -r -a qt <<<"$(pkg-config --cflags --libs Qt6Core)"
 clang++ -std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined \
     -fno-sanitize-recover=undefined -I"$src" -o "$out/option_file_fuzzer" \
     "$src"/core/settings/option_file.cpp "$src"/core/settings/settings.cpp \
-    "$src"/core/settings/panel_rules.cpp "$src"/core/platform/file_names.cpp \
+    "$src"/core/settings/panel_rules.cpp "$src"/core/output/output_names.cpp \
     "$src"/core/platform/bounded_file.cpp "$src"/core/platform/durable_file.cpp \
     "$here"/fuzz_option_file.cpp "${qt[@]}"
 

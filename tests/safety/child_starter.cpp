@@ -1,6 +1,6 @@
 // Test helper: starts `sleep 600` as a job's child, the way the window does,
 // says so on standard output, and waits to be killed.
-#include "core/encoding/child_job.h"
+#include "core/encoding/child_process_runner.h"
 
 #include <QCoreApplication>
 #include <QTimer>

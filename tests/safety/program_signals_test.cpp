@@ -2,8 +2,8 @@
 // its window is closed, and on start it removes what a killed run left in the
 // temporary folder. Also: the About box's sound output leaves the signals alone.
 #include "core/about/music_player.h"
-#include "core/platform/embedded_items.h"
-#include "core/platform/temp_folders.h"
+#include "core/items/embedded_items.h"
+#include "core/temp/stale_folders.h"
 
 #include <QDir>
 #include <QElapsedTimer>

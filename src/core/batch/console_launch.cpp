@@ -7,7 +7,7 @@
 #include "core/encoding/job_rules.h"
 #include "core/lang/app_title.h"
 #include "core/lang/messages.h"
-#include "core/platform/temp_dir.h"
+#include "core/temp/private_folder.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "core/encoding/encoding_job.h"
 
-#include "core/encoding/child_job.h"
+#include "core/encoding/child_process_runner.h"
 #include "core/encoding/job_rules.h"
 #include "core/encoding/option_string.h"
-#include "core/platform/embedded_items.h"
-#include "core/platform/temp_dir.h"
+#include "core/items/embedded_items.h"
+#include "core/temp/private_folder.h"
 
 #include <QFileInfo>
 

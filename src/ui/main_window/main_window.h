@@ -3,9 +3,9 @@
 // model into the controls and routes the user's changes to it.
 #pragma once
 
-#include "core/platform/temp_dir.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_model.h"
+#include "core/temp/private_folder.h"
 #include "ui/main_window/control_table.h"
 #include "ui/widgets/dialog_chooser.h"
 

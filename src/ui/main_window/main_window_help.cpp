@@ -1,6 +1,6 @@
 // The Help menu, the home page link and the help documents.
 #include "core/about/help_links.h"
-#include "core/platform/embedded_items.h"
+#include "core/items/embedded_items.h"
 #include "core/settings/option_file.h"
 #include "ui/about/about_box.h"
 #include "ui/main_window/main_window.h"

@@ -1,5 +1,5 @@
 // The FLV Player menu: the HTML code editor, player export and the HTML page.
-#include "core/platform/embedded_items.h"
+#include "core/items/embedded_items.h"
 #include "core/web/player_export.h"
 #include "ui/main_window/main_window.h"
 #include "ui/web/html_code_editor.h"

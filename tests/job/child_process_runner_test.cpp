@@ -1,6 +1,6 @@
 // ChildJob with real child processes: what reaches the signals, what the
 // child reads, and how it ends when stopped.
-#include "core/encoding/child_job.h"
+#include "core/encoding/child_process_runner.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -125,4 +125,4 @@ void ChildJobTest::reportsProgramThatCannotStart()
 }
 
 QTEST_GUILESS_MAIN(ChildJobTest)
-#include "child_job_test.moc"
+#include "child_process_runner_test.moc"

@@ -1,4 +1,4 @@
-#include "core/encoding/child_job.h"
+#include "core/encoding/child_process_runner.h"
 
 #include "core/platform/child_lifetime.h"
 

@@ -1,6 +1,6 @@
-#include "core/platform/temp_dir.h"
+#include "core/temp/private_folder.h"
 
-#include "core/platform/temp_folders.h"
+#include "core/temp/stale_folders.h"
 
 #include <QDir>
 #include <QFile>
