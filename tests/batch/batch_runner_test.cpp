@@ -99,7 +99,7 @@ private:
     BatchRunner *makeRunner();
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TempDir> m_tempDir;
+    std::unique_ptr<PrivateFolder> m_tempDir;
     std::unique_ptr<BatchConsole> m_console;
     std::FILE *m_out = nullptr;
     std::FILE *m_err = nullptr;
@@ -111,7 +111,7 @@ void BatchRunnerTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(QDir().mkpath(m_dir->filePath("tmp")));
-    m_tempDir = std::make_unique<TempDir>(m_dir->filePath("tmp"));
+    m_tempDir = std::make_unique<PrivateFolder>(m_dir->filePath("tmp"));
     m_out = std::tmpfile();
     m_err = std::tmpfile();
     m_console = std::make_unique<BatchConsole>(m_out, m_err, false);

@@ -48,8 +48,8 @@ void ConsoleTextsTest::tellsWhyTheToolEnded()
     console.setFrench(french);
     QCOMPARE(console.findChild<QLineEdit *>(QStringLiteral("ConsoleInput"))->placeholderText(),
              hint);
-    ChildJob job;
-    QSignalSpy finished(&job, &ChildJob::finished);
+    ChildProcessRunner job;
+    QSignalSpy finished(&job, &ChildProcessRunner::finished);
     console.attach(&job, QStringLiteral("tool"), QStringLiteral("/v/out.flv"),
                    QStringLiteral("command"));
     job.start(program, {});

@@ -73,7 +73,7 @@ void TempFoldersTest::privateFolderCarriesOwnerAndAvoidsWorkingFolder()
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(work.path()));
     qputenv("TMPDIR", "/nonexistent/vexo-tmp");
-    TempDir temp;
+    PrivateFolder temp;
     UserText error;
     const QString path = temp.path(&error);
     QDir::setCurrent(before);

@@ -67,8 +67,8 @@ void BatchConsole::toolText(const QString &text)
 }
 
 BatchRunner::BatchRunner(const LaunchCommand &command, const BatchSettings &settings,
-                         const QList<BatchItem> &items, BatchConsole &console, TempDir &tempDir,
-                         QObject *parent)
+                         const QList<BatchItem> &items, BatchConsole &console,
+                         PrivateFolder &tempDir, QObject *parent)
     : QObject(parent), m_command(command), m_settings(settings), m_items(items), m_console(console),
       m_job(new EncodingJob(tempDir, this))
 {

@@ -17,7 +17,7 @@ namespace vexo {
 
 class EncodingJob;
 class ProcessRunner;
-class TempDir;
+class PrivateFolder;
 struct EncodingJobResult;
 
 // Where the batch writes: standard output for the report, standard error for
@@ -52,7 +52,7 @@ class BatchRunner : public QObject
     Q_OBJECT
 public:
     BatchRunner(const LaunchCommand &command, const BatchSettings &settings,
-                const QList<BatchItem> &items, BatchConsole &console, TempDir &tempDir,
+                const QList<BatchItem> &items, BatchConsole &console, PrivateFolder &tempDir,
                 QObject *parent = nullptr);
     ~BatchRunner() override;
 

@@ -79,7 +79,7 @@ int RunConsoleLaunch(const LaunchCommand &command, bool french)
 
     // A reader that went away must not kill the batch with its engine still running.
     std::signal(SIGPIPE, SIG_IGN);
-    TempDir tempDir;
+    PrivateFolder tempDir;
     BatchConsole console(stdout, stderr, isatty(STDOUT_FILENO) == 1);
     BatchRunner runner(command, settings, items, console, tempDir);
     StopSignals stopSignals;

@@ -10,7 +10,9 @@
 
 namespace vexo {
 
-EncodingJob::EncodingJob(TempDir &tempDir, QObject *parent) : QObject(parent), m_tempDir(tempDir) {}
+EncodingJob::EncodingJob(PrivateFolder &tempDir, QObject *parent)
+    : QObject(parent), m_tempDir(tempDir)
+{}
 
 EncodingJob::~EncodingJob()
 {
@@ -90,7 +92,7 @@ void EncodingJob::runTool(const QString &program, const QStringList &arguments,
         m_runner.release()->deleteLater();
     m_runner = m_runnerFactory ? m_runnerFactory() : nullptr;
     if (!m_runner)
-        m_runner = std::make_unique<ChildJob>();
+        m_runner = std::make_unique<ChildProcessRunner>();
     ProcessRunner *runner = m_runner.get();
     connect(runner, &ProcessRunner::output, this, &EncodingJob::consoleText);
     connect(runner, &ProcessRunner::progressLine, this, [this](const QString &line) {

@@ -75,7 +75,7 @@ public:
     const QString &CommandOptions() const;
     const QString &CommandLine() const;
     // The private folder the tools are written to (tests point it elsewhere).
-    vexo::TempDir &tempDir() { return m_tempDir; }
+    vexo::PrivateFolder &tempDir() { return m_tempDir; }
 
     // Hands a document or web address to the desktop; tests watch it instead
     // of starting a viewer. Unset: QDesktopServices::openUrl.
@@ -217,7 +217,7 @@ private:
     bool m_shown = false;
 
     // The encoding job
-    vexo::TempDir m_tempDir;
+    vexo::PrivateFolder m_tempDir;
     UrlOpener m_urlOpener;
     vexo::ConsoleWindow *m_console = nullptr;
     vexo::EncodingJob *m_job = nullptr;
