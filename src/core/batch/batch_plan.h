@@ -3,7 +3,7 @@
 // and the output name of every input, with the names that collide.
 #pragma once
 
-#include "core/batch/batch_command.h"
+#include "cli/launch_command.h"
 #include "core/lang/messages.h"
 #include "core/settings/settings.h"
 

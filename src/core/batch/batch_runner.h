@@ -3,9 +3,9 @@
 // engine's plain progress lines elsewhere, one line per file, a summary.
 #pragma once
 
-#include "core/batch/batch_command.h"
+#include "cli/batch_report.h"
+#include "cli/launch_command.h"
 #include "core/batch/batch_plan.h"
-#include "core/batch/batch_report.h"
 
 #include <QElapsedTimer>
 #include <QObject>

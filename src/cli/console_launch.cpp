@@ -1,7 +1,7 @@
-#include "core/batch/console_launch.h"
+#include "cli/console_launch.h"
 
+#include "cli/batch_report.h"
 #include "core/batch/batch_plan.h"
-#include "core/batch/batch_report.h"
 #include "core/batch/batch_runner.h"
 #include "core/batch/stop_signals.h"
 #include "core/encoding/job_rules.h"

@@ -1,4 +1,4 @@
-#include "core/batch/batch_report.h"
+#include "cli/batch_report.h"
 
 #include "core/encoding/progress_text.h"
 #include "core/encoding/result_text.h"
