@@ -52,11 +52,4 @@ QString SummaryLine(const BatchTally &tally, qint64 milliseconds, bool french)
     return line + MessageText(MessageId::BatchTotalTime, french).arg(FormatElapsed(milliseconds));
 }
 
-int BatchExitCode(const BatchTally &tally, int stopSignal)
-{
-    if (stopSignal > 0)
-        return 128 + stopSignal;
-    return tally.skipped > 0 || tally.failed > 0 || tally.notDone > 0 ? 1 : 0;
-}
-
 } // namespace vexo

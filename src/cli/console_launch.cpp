@@ -1,5 +1,6 @@
 #include "cli/console_launch.h"
 
+#include "cli/batch_console.h"
 #include "cli/batch_report.h"
 #include "core/batch/batch_plan.h"
 #include "core/batch/batch_runner.h"
@@ -81,7 +82,8 @@ int RunConsoleLaunch(const LaunchCommand &command, bool french)
     std::signal(SIGPIPE, SIG_IGN);
     PrivateFolder tempDir;
     BatchConsole console(stdout, stderr, isatty(STDOUT_FILENO) == 1);
-    BatchRunner runner(command, settings, items, console, tempDir);
+    BatchRunner runner(settings, items, command.overwrite, tempDir);
+    console.follow(runner, command.verbosity);
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &runner, &BatchRunner::stop);
     runner.setPendingStop(&StopSignals::lastCaught);

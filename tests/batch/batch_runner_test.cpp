@@ -1,6 +1,7 @@
 // Stopping points of a batch that real tools cannot be timed to reach: a
 // stop while the injector finishes a conversion, and a stop that the engine
 // heard before the batch did. Stand-in tools play the engine and injector.
+#include "cli/batch_console.h"
 #include "core/batch/batch_runner.h"
 #include "core/encoding/process_runner.h"
 #include "core/temp/private_folder.h"
@@ -134,9 +135,8 @@ void BatchRunnerTest::cleanup()
 
 BatchRunner *BatchRunnerTest::makeRunner()
 {
-    LaunchCommand command;
-    command.mode = LaunchMode::Convert;
-    auto *runner = new BatchRunner(command, BatchSettings(), m_items, *m_console, *m_tempDir);
+    auto *runner = new BatchRunner(BatchSettings(), m_items, false, *m_tempDir);
+    m_console->follow(*runner, Verbosity::Normal);
     runner->setRunnerFactory([this] { return std::make_unique<StandIn>(m_script); });
     return runner;
 }
