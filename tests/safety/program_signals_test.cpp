@@ -1,7 +1,7 @@
 // The real program under SIGTERM, SIGHUP and SIGINT: it ends cleanly as when
 // its window is closed, and on start it removes what a killed run left in the
 // temporary folder. Also: the About box's sound output leaves the signals alone.
-#include "core/about/music_player.h"
+#include "audio/music_player.h"
 #include "core/items/embedded_items.h"
 #include "core/temp/stale_folders.h"
 
