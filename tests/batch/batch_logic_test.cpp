@@ -1,8 +1,8 @@
 // The conversion of many files without its run: the command line, the
 // settings in the order given, output names and clashes, and what is printed.
-#include "core/batch/batch_command.h"
+#include "cli/batch_report.h"
+#include "cli/launch_command.h"
 #include "core/batch/batch_plan.h"
-#include "core/batch/batch_report.h"
 #include "core/encoding/encoding_job.h"
 #include "core/encoding/option_string.h"
 #include "core/lang/messages.h"

@@ -77,8 +77,9 @@ void PrintTo(const Conversion &row, std::ostream *out)
     *out << row.name;
 }
 
-// The ffmpeg the front runs: the system's, and the static 4.1 build that the test set-up puts
-// into the build folder (tests/engine_front/install-ffmpeg-4.sh), which lacks -fps_mode.
+// The ffmpeg the front runs: the system's, and the static 4.1 build that the configure puts
+// into the build folder when asked (tests/engine_front/install-ffmpeg-4.sh), which lacks
+// -fps_mode.
 struct Engine
 {
     const char *name;
@@ -86,6 +87,8 @@ struct Engine
 };
 
 const Engine kEngines41[] = {{"System", ""}, {"Ffmpeg41", VEXO_FFMPEG_41}};
+constexpr const char *kFetchFfmpeg41 =
+    " is missing: configure with -DVEXO_FETCH_OLD_FFMPEG=ON (./test.sh does) to fetch it";
 
 class Converts : public FrontTest,
                  public testing::WithParamInterface<std::tuple<Conversion, Engine>>
@@ -97,8 +100,7 @@ TEST_P(Converts, toWhatFfprobeSees)
     RunSetup setup;
     if (*engine.path) {
         if (!fs::exists(engine.path))
-            GTEST_SKIP() << engine.path << " is missing; tests/engine_front/install-ffmpeg-4.sh "
-                         << "BUILD_DIR puts it there";
+            GTEST_SKIP() << engine.path << kFetchFfmpeg41;
         setup.environment = {std::string("VEXO_FFMPEG=") + engine.path};
     }
     const std::string input = row.sixChannelInput ? sixChannels()
@@ -187,8 +189,7 @@ TEST_P(ReportsProgress, onStandardOutputEndingWithProgressEnd)
     RunSetup setup;
     if (*engine.path) {
         if (!fs::exists(engine.path))
-            GTEST_SKIP() << engine.path << " is missing; tests/engine_front/install-ffmpeg-4.sh "
-                         << "BUILD_DIR puts it there";
+            GTEST_SKIP() << engine.path << kFetchFfmpeg41;
         setup.environment = {std::string("VEXO_FFMPEG=") + engine.path};
     }
     Words args = {"-i", clip()};

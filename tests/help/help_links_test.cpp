@@ -1,6 +1,6 @@
 // The home page addresses and the help documents' table, without widgets.
 #include "core/about/help_links.h"
-#include "core/platform/embedded_items.h"
+#include "core/items/embedded_items.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // Writing the embedded items out: lookup, safe replacement, the private folder.
-#include "core/platform/embedded_items.h"
-#include "core/platform/temp_dir.h"
+#include "core/items/embedded_items.h"
+#include "core/temp/private_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,7 +122,7 @@ void EmbeddedItemsTest::namesTheMissingItemOrUnwritableFile()
 void EmbeddedItemsTest::keepsItsTempFolderPrivateAndRemakesIt()
 {
     QTemporaryDir base;
-    TempDir temp(base.path());
+    PrivateFolder temp(base.path());
     const QString first = temp.path();
     QVERIFY(!first.isEmpty());
     QVERIFY(first.startsWith(base.path()));
@@ -147,7 +147,7 @@ void EmbeddedItemsTest::keepsItsTempFolderPrivateAndRemakesIt()
 void EmbeddedItemsTest::removesOnlyItsFilesAndFolderAtClose()
 {
     QTemporaryDir base;
-    TempDir temp(base.path());
+    PrivateFolder temp(base.path());
     const QString folder = temp.path();
     QVERIFY(ExtractEmbeddedItem(QStringLiteral("TEXT"), QStringLiteral("ffmpegtxt"), folder).ok);
     QVERIFY(ExtractEmbeddedItem(QStringLiteral("EXEFILE"), QStringLiteral("ffmpeg"), folder).ok);
@@ -155,7 +155,7 @@ void EmbeddedItemsTest::removesOnlyItsFilesAndFolderAtClose()
     QVERIFY(!QFileInfo::exists(folder));
 
     // Nothing written: removing passes quietly.
-    TempDir unused(base.path());
+    PrivateFolder unused(base.path());
     unused.remove();
     QCOMPARE(QDir(base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 0);
 }

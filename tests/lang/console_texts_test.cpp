@@ -1,6 +1,6 @@
 // The console's own texts in the language in force, with real children: one
 // that fails and one that cannot be started.
-#include "core/encoding/child_job.h"
+#include "core/encoding/child_process_runner.h"
 #include "ui/main_window/console_window.h"
 
 #include <QLineEdit>
@@ -48,8 +48,8 @@ void ConsoleTextsTest::tellsWhyTheToolEnded()
     console.setFrench(french);
     QCOMPARE(console.findChild<QLineEdit *>(QStringLiteral("ConsoleInput"))->placeholderText(),
              hint);
-    ChildJob job;
-    QSignalSpy finished(&job, &ChildJob::finished);
+    ChildProcessRunner job;
+    QSignalSpy finished(&job, &ChildProcessRunner::finished);
     console.attach(&job, QStringLiteral("tool"), QStringLiteral("/v/out.flv"),
                    QStringLiteral("command"));
     job.start(program, {});

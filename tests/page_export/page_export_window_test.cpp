@@ -1,6 +1,6 @@
 // Player and page export through the real main window offscreen: the folder
 // dialog answered by the test, real files in folders of the test's own.
-#include "core/platform/embedded_items.h"
+#include "core/items/embedded_items.h"
 #include "support/window_test_support.h"
 #include "ui/main_window/main_window.h"
 #include "ui/web/html_code_editor.h"

@@ -1,7 +1,7 @@
 // The settings panel rules without widgets: output types with their files and
 // codec options, the switches, same quality, the volume text and the pad colour value.
 #include "core/encoding/option_string.h"
-#include "core/platform/file_names.h"
+#include "core/output/output_names.h"
 #include "core/settings/panel_rules.h"
 #include "core/settings/settings.h"
 

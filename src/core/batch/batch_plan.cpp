@@ -2,8 +2,8 @@
 
 #include "core/encoding/job_rules.h"
 #include "core/lang/messages.h"
+#include "core/output/output_names.h"
 #include "core/platform/bounded_file.h"
-#include "core/platform/file_names.h"
 #include "core/settings/option_file.h"
 #include "core/settings/option_record.h"
 #include "core/settings/panel_rules.h"

@@ -3,7 +3,6 @@
 // and the output name of every input, with the names that collide.
 #pragma once
 
-#include "core/batch/batch_command.h"
 #include "core/lang/messages.h"
 #include "core/settings/settings.h"
 
@@ -12,6 +11,20 @@
 #include <QStringList>
 
 namespace vexo {
+
+// One settings step of a batch (--convert), applied in the order given.
+struct SettingsStep
+{
+    enum class Kind
+    {
+        Preset,
+        OptionFile,
+    };
+    Kind kind = Kind::Preset;
+    QString value; // the preset's name, or the option file's path
+
+    bool operator==(const SettingsStep &) const = default;
+};
 
 struct BatchSettings
 {

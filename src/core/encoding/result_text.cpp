@@ -1,7 +1,7 @@
 #include "core/encoding/result_text.h"
 
 #include "core/lang/messages.h"
-#include "core/platform/file_names.h"
+#include "core/output/output_names.h"
 
 namespace vexo {
 

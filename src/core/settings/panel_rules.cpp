@@ -1,7 +1,7 @@
 #include "core/settings/panel_rules.h"
 
 #include "core/lang/messages.h"
-#include "core/platform/file_names.h"
+#include "core/output/output_names.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "ui/main_window/file_name_fields.h"
 
-#include "core/platform/file_names.h"
+#include "core/output/output_names.h"
 #include "core/settings/panel_rules.h"
 #include "core/settings/settings_model.h"
 #include "ui/main_window/window_controls.h"

@@ -2,7 +2,7 @@
 #include "ui/main_window/help_menu.h"
 
 #include "core/about/help_links.h"
-#include "core/platform/embedded_items.h"
+#include "core/items/embedded_items.h"
 #include "core/settings/settings_model.h"
 #include "ui/main_window/window_controls.h"
 #include "ui/main_window/window_services.h"

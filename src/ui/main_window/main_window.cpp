@@ -3,7 +3,7 @@
 #include "core/lang/app_title.h"
 #include "core/lang/language_switch.h"
 #include "core/lang/qt_catalogue.h"
-#include "core/platform/user_language.h"
+#include "core/lang/user_language.h"
 #include "ui/about/about_box.h"
 #include "ui/main_window/console_window.h"
 #include "ui/main_window/file_name_fields.h"

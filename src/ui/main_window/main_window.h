@@ -58,7 +58,7 @@ public:
     const QString &commandOptions() const;
     const QString &commandLine() const;
     // The private folder the tools are written to (tests point it elsewhere).
-    vexo::TempDir &tempDir() { return m_services.tempDir(); }
+    vexo::PrivateFolder &tempDir() { return m_services.tempDir(); }
 
     // Hands a document or web address to the desktop; tests watch it instead
     // of starting a viewer. Unset: QDesktopServices::openUrl.

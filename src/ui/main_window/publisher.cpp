@@ -1,7 +1,7 @@
 // The FLV Player menu: the HTML code editor, player export and the HTML page.
 #include "ui/main_window/publisher.h"
 
-#include "core/platform/embedded_items.h"
+#include "core/items/embedded_items.h"
 #include "core/settings/settings_model.h"
 #include "core/web/player_export.h"
 #include "ui/main_window/file_name_fields.h"

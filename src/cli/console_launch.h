@@ -2,7 +2,7 @@
 // usage error, or a conversion of many files. Needs a QCoreApplication.
 #pragma once
 
-#include "core/batch/batch_command.h"
+#include "cli/launch_command.h"
 
 namespace vexo {
 

@@ -1,6 +1,8 @@
-// What a conversion of many files tells the user: the line of the file in
-// progress, one line per file when it is done, the summary, the exit code.
+// What a conversion of many files tells the user on a terminal: the line of
+// the file in progress, one line per file when it is done, the summary.
 #pragma once
+
+#include "core/batch/batch_runner.h"
 
 #include <QString>
 #include <vexo/engine_progress.h>
@@ -19,21 +21,7 @@ QString LiveLine(int index, int count, const QString &input, const vexo::EngineP
 // m:ss, or h:mm:ss from an hour on.
 QString FormatElapsed(qint64 milliseconds);
 
-struct BatchTally
-{
-    int converted = 0;
-    int skipped = 0;
-    int failed = 0;
-    int notDone = 0; // the file stopped and the ones after it
-
-    bool operator==(const BatchTally &) const = default;
-};
-
 QString SummaryLine(const BatchTally &tally, qint64 milliseconds, bool french);
-
-// 0 when every file converted, 1 when any failed or was skipped, and
-// 128 + the signal when a signal stopped the batch.
-int BatchExitCode(const BatchTally &tally, int stopSignal);
 
 inline constexpr int kExitUsage = 2;
 

@@ -1,4 +1,4 @@
-#include "core/platform/embedded_items.h"
+#include "core/items/embedded_items.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "core/batch/batch_report.h"
+#include "cli/batch_report.h"
 
 #include "core/encoding/progress_text.h"
 #include "core/encoding/result_text.h"
 #include "core/lang/messages.h"
-#include "core/platform/file_names.h"
+#include "core/output/output_names.h"
 
 namespace vexo {
 
@@ -50,13 +50,6 @@ QString SummaryLine(const BatchTally &tally, qint64 milliseconds, bool french)
     if (tally.notDone > 0)
         line += MessageText(MessageId::BatchSummaryNotDone, french).arg(tally.notDone);
     return line + MessageText(MessageId::BatchTotalTime, french).arg(FormatElapsed(milliseconds));
-}
-
-int BatchExitCode(const BatchTally &tally, int stopSignal)
-{
-    if (stopSignal > 0)
-        return 128 + stopSignal;
-    return tally.skipped > 0 || tally.failed > 0 || tally.notDone > 0 ? 1 : 0;
 }
 
 } // namespace vexo

@@ -1,4 +1,4 @@
-#include "core/batch/batch_command.h"
+#include "cli/launch_command.h"
 
 #include "core/lang/messages.h"
 #include "core/settings/presets.h"

@@ -1,4 +1,4 @@
-#include "core/platform/temp_folders.h"
+#include "core/temp/stale_folders.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,14 @@
-#include "core/batch/console_launch.h"
+#include "cli/console_launch.h"
 
+#include "cli/batch_console.h"
+#include "cli/batch_report.h"
 #include "core/batch/batch_plan.h"
-#include "core/batch/batch_report.h"
 #include "core/batch/batch_runner.h"
 #include "core/encoding/job_rules.h"
 #include "core/lang/app_title.h"
 #include "core/lang/messages.h"
 #include "core/platform/signal_notifier.h"
-#include "core/platform/temp_dir.h"
+#include "core/temp/private_folder.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -87,9 +88,10 @@ int RunConsoleLaunch(const LaunchCommand &command, bool french)
     }
     // A reader that went away must not kill the batch with its engine still running.
     std::signal(SIGPIPE, SIG_IGN);
-    TempDir tempDir;
+    PrivateFolder tempDir;
     BatchConsole console(stdout, stderr, isatty(STDOUT_FILENO) == 1);
-    BatchRunner runner(command, settings, items, console, tempDir);
+    BatchRunner runner(settings, items, command.overwrite, tempDir);
+    console.follow(runner, command.verbosity);
     QObject::connect(&stopSignals, &SignalNotifier::received, &runner, &BatchRunner::stop);
     runner.setPendingStop([&stopSignals] { return stopSignals.firstSignal(); });
     int exitCode = 1;
