@@ -113,6 +113,20 @@ TEST_F(FrontTest, readOnlyOutputIsRefusedEvenWhenToldYes)
     EXPECT_EQ(hiddenFiles(m_dir), Words{});
 }
 
+// A name that was free when the conversion began and was taken meanwhile is someone else's.
+TEST_F(FrontTest, nameTakenDuringTheConversionIsLeftToItsOwner)
+{
+    const fs::path output = m_dir / "out.flv";
+    const ChildResult run = runFront({"-i", clip(), "-vf", "realtime", output.string()},
+                                     {.onProgress = [&] { writeFile(output, kPrecious); }});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("'" + output.string() + "' appeared during the conversion"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(readFile(output), kPrecious);
+    EXPECT_EQ(hiddenFiles(m_dir), Words{});
+}
+
 TEST_F(FrontTest, symbolicLinkIsWrittenThroughKeepingModeAndOwner)
 {
     const fs::path target = m_dir / "real.flv";

@@ -334,6 +334,16 @@ TEST_P(ClipTest, metadataDescribesTheFile)
         }
     }
 
+    // A player can seek to the end only when the last picture is a key frame.
+    const walker::Tag *lastPicture = nullptr;
+    for (const auto &tag : file.tags)
+        if (tag.type == 9 && tag.dataSize() >= 2 && (tag.data()[0] >> 4) != 5 &&
+            ((tag.data()[0] & 0x0F) != 7 || tag.data()[1] == 1))
+            lastPicture = &tag;
+    ASSERT_NE(meta.find("canSeekToEnd"), nullptr);
+    EXPECT_EQ(meta.find("canSeekToEnd")->boolean,
+              lastPicture != nullptr && lastPicture->isVideoKeyFrame());
+
     // Every key frame entry lands on a key frame tag of that time, and they are ffprobe's.
     const Amf *keyFrames = meta.find("keyframes");
     ASSERT_EQ(keyFrames != nullptr, hasVideo);

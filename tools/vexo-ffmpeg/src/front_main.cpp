@@ -294,7 +294,7 @@ bool admitOutput(const std::string &name, vexo::OverwritePolicy policy, vexo::Ou
         say(error);
         return false;
     }
-    if (!output.exists)
+    if (!output.exists())
         return true;
     if (policy == vexo::OverwritePolicy::Never) {
         say("File '" + name + "' already exists. Exiting.");
@@ -382,10 +382,10 @@ int runFront(const std::vector<std::string> &args)
     std::vector<std::string> engineWords;
     std::size_t local = 0;
     for (const auto &word : extraWords)
-        engineWords.push_back(isLocalName(word) ? "file:" + outputs.extra[local++].temporary
+        engineWords.push_back(isLocalName(word) ? "file:" + outputs.extra[local++].temporary()
                                                 : word);
     const int status =
-        runEngine(*engine, command, translation, outputs.main.temporary, engineWords);
+        runEngine(*engine, command, translation, outputs.main.temporary(), engineWords);
     if (status != 0 || vexo::stopSignal()) {
         outputs.discard();
         return status != 0 ? status : kExitSignal;
