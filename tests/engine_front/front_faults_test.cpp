@@ -2,6 +2,7 @@
 // read-only files and links, signals while it probes a FIFO, a front killed outright, a full
 // file system. Nothing of the user's may be lost, and no process or temporary file left.
 #include "front_support.h"
+#include "support/fuse_mount.h"
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -349,6 +350,23 @@ TEST_F(FrontTest, fullFileSystemKeepsAHardLinkedOutput)
     EXPECT_TRUE(readFile(output) == std::string(100 * 1024, 'x')) << "the old output changed";
     EXPECT_TRUE(fs::equivalent(output, small.path() / "other.wav"));
     EXPECT_EQ(hiddenFiles(small.path()), Words{});
+}
+
+// A FUSE drive (bindfs here; sshfs and ntfs-3g alike) refuses the exclusive rename that puts a
+// new output in place; the conversion must not be thrown away for it.
+TEST_F(FrontTest, outputsOnAFuseDriveArePutInPlace)
+{
+    test_support::FuseMount fuse(m_dir / "source", m_dir / "fuse");
+    if (!fuse.mounted())
+        GTEST_SKIP() << fuse.whyNot() << "; the FUSE drive case is not tried";
+    const fs::path output = m_dir / "fuse" / "out.flv";
+    ChildResult run = runFront({"-i", clip(), "-t", "0.5", output.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(probe((m_dir / "source" / "out.flv").string()).at("v.codec_name"), "flv1");
+    run = runFront({"-i", clip(), "-t", "0.5", "-s", "160x120", output.string()}, {.input = "y\n"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(probe((m_dir / "source" / "out.flv").string()).at("v.width"), "160");
+    EXPECT_EQ(hiddenFiles(m_dir / "source"), Words{});
 }
 
 TEST_F(FrontTest, longOutputNamesWork)

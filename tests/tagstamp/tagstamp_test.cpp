@@ -571,6 +571,25 @@ TEST(Tagstamp, hardLinkedFileKeepsItsLinks)
     EXPECT_TRUE(leftovers(dir).empty());
 }
 
+// What a writer still adds to the file would go into the old one once it is replaced.
+TEST(Tagstamp, refusesAFileThatAnotherProcessWrites)
+{
+    const fs::path dir = g_dir / "written";
+    fs::create_directories(dir);
+    const fs::path file = dir / "clip.flv";
+    fs::copy_file(makeClip(clips.front()), file);
+    const std::vector<uint8_t> before = walker::readFile(file);
+    const int writer = open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    const RunResult result = tagstamp(file, file);
+    close(writer);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("another process has the file open for writing"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(walker::readFile(file), before);
+    EXPECT_TRUE(leftovers(dir).empty());
+}
+
 // The process id of a process that has ended.
 pid_t deadProcess()
 {
