@@ -226,6 +226,14 @@ case_front_long_name() {
     "$front" -i "$clip" -t 0.3 "$dir/$(printf 'n%.0s' $(seq 251)).flv" </dev/null >/dev/null 2>&1
 }
 
+# The input is its own output through a hard link: a re-encoding of itself must not replace it.
+case_front_input_is_output_by_hard_link() {
+    cp "$work/clip.flv" "$dir/in.flv"
+    ln "$dir/in.flv" "$dir/out.flv"
+    keep "$dir/in.flv"
+    "$front" -i "$dir/in.flv" -y "$dir/out.flv" </dev/null >/dev/null 2>&1
+}
+
 # A FUSE drive refuses the exclusive rename that puts a new output in place.
 case_front_new_output_on_fuse() {
     fuse_mount "$dir/source" "$dir/fuse" || { skip "cannot mount a FUSE drive (bindfs) here"; return; }
@@ -374,6 +382,7 @@ cases=(
     front_full_disk
     front_full_disk_hard_link
     front_long_name
+    front_input_is_output_by_hard_link
     front_new_output_on_fuse
     tagstamp_truncated_input
     tagstamp_read_only

@@ -77,6 +77,7 @@ private slots:
     void stopsCleanlyOnASignal_data();
     void stopsCleanlyOnASignal();
     void refusesCollidingOutputNamesBeforeRunning();
+    void refusesAnOutputThatIsItsInputByAHardLink();
     void refusesBadUsage_data();
     void refusesBadUsage();
     void redrawsTheLineInPlaceOnATerminal();
@@ -296,6 +297,22 @@ void BatchCliTest::refusesCollidingOutputNamesBeforeRunning()
     QCOMPARE(lines(run.err), QStringList({"vexo: " + m_clipA + " and " + other +
                                           " would both be converted to " + outPath("one.flv")}));
     QCOMPARE(m_out.entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void BatchCliTest::refusesAnOutputThatIsItsInputByAHardLink()
+{
+    const QString input = m_dir.filePath("clips/linked.flv");
+    QVERIFY(QFile::copy(m_clipA, input));
+    const QString output = outPath("linked.flv");
+    QCOMPARE(::link(QFile::encodeName(input).constData(), QFile::encodeName(output).constData()),
+             0);
+    const QByteArray before = contents(input);
+    const Run run = vexo({"--convert", "--overwrite", "--output-dir", m_out.path(), input});
+    QFile::remove(input);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(lines(run.err), QStringList({"vexo: " + input + " would be converted to " + output +
+                                          ", which is also a file to convert"}));
+    QCOMPARE(contents(output), before);
 }
 
 void BatchCliTest::refusesBadUsage_data()

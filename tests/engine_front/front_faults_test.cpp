@@ -114,6 +114,28 @@ TEST_F(FrontTest, readOnlyOutputIsRefusedEvenWhenToldYes)
     EXPECT_EQ(hiddenFiles(m_dir), Words{});
 }
 
+// The input under its own name, a hard link or a symbolic link: a re-encoding of itself would
+// take its place, and with it the original.
+TEST_F(FrontTest, inputItselfIsNeverAnOutput)
+{
+    const fs::path input = m_dir / "in.flv";
+    fs::copy_file(clip(), input);
+    fs::create_hard_link(input, m_dir / "hard.flv");
+    fs::create_symlink("in.flv", m_dir / "soft.flv");
+    const std::string before = readFile(input);
+    for (const char *name : {"in.flv", "hard.flv", "soft.flv"}) {
+        SCOPED_TRACE(name);
+        const fs::path output = m_dir / name;
+        const ChildResult run =
+            runFront({"-i", input.string(), "-y", output.string()}, {.input = "y\n"});
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find("'" + output.string() + "' is the input itself"), std::string::npos)
+            << run.err;
+        EXPECT_EQ(readFile(input), before);
+    }
+    EXPECT_EQ(hiddenFiles(m_dir), Words{});
+}
+
 // A name that was free when the conversion began and was taken meanwhile is someone else's.
 TEST_F(FrontTest, nameTakenDuringTheConversionIsLeftToItsOwner)
 {

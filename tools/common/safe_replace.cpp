@@ -549,6 +549,15 @@ void SafeReplace::removeOnSignal()
         unlink(g_signalPath);
 }
 
+bool isSameFile(const std::string &first, const std::string &second)
+{
+    if (first == second)
+        return true;
+    struct stat one, other;
+    return stat(first.c_str(), &one) == 0 && stat(second.c_str(), &other) == 0 &&
+           one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
 int removeDeadLeftovers(const std::string &folder, std::string_view prefix)
 {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

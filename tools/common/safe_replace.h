@@ -107,6 +107,10 @@ private:
     std::string m_keptAs;
 };
 
+// True when both names are the same text or lead to one file, by any path, symbolic link or
+// hard link: the same device and inode.
+bool isSameFile(const std::string &first, const std::string &second);
+
 // Removes, inside `folder`, the entries named PREFIX + PID + "-" + six letters or digits whose
 // process has ended: plain files of this user, and folders of this user closed to others with
 // the files in them. Never an entry of this process, another user's, or a link. Returns how
