@@ -62,7 +62,8 @@ public:
 
     // For a file rewritten from its own content: refuses while another process has it open for
     // writing, and makes commit() refuse if one opens it later (a read lease). Where leases are
-    // not to be had (not the owner, a file system without them) it does nothing.
+    // not to be had (not the owner, a file system without them) it does nothing. SIGIO, by which
+    // the kernel would tell of such a writer, is ignored from then on if it would end us.
     ReplaceStatus holdOffWriters();
 
     // Each first removes what dead runs left beside the target. createFile() opens a new file
