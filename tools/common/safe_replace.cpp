@@ -362,7 +362,7 @@ ReplaceStatus SafeReplace::createFile()
     removeDeadLeftovers(folder, m_prefix);
     // The umask applies to a new file's mode, as for any file of the user's; commit() gives an
     // old file's mode exactly.
-    const mode_t mode = m_exists ? (m_old.st_mode & 0777) : 0666;
+    const mode_t mode = m_modeGiven ? (m_mode & 0777) : m_exists ? (m_old.st_mode & 0777) : 0666;
     // A nameless file needs /proc to be given a name.
     if (access("/proc/self/fd", X_OK) == 0) {
         m_fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
@@ -494,15 +494,14 @@ ReplaceStatus SafeReplace::commit()
             data = open(m_temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (data < 0)
             status = {ReplaceFault::CannotWrite, errno};
-        if (status.ok() && m_exists) {
-            // The owner where we may (root); then the mode, which a change of owner may clear.
-            if ((m_old.st_uid != geteuid() || m_old.st_gid != getegid()) &&
-                fchown(data, m_old.st_uid, m_old.st_gid) != 0) {
-                // Not allowed: the file becomes ours, as any file we write.
-            }
-            if (fchmod(data, m_old.st_mode & 07777) != 0)
-                status = {ReplaceFault::CannotWrite, errno};
+        // The owner where we may (root); then the mode, which a change of owner may clear.
+        if (status.ok() && m_exists && (m_old.st_uid != geteuid() || m_old.st_gid != getegid()) &&
+            fchown(data, m_old.st_uid, m_old.st_gid) != 0) {
+            // Not allowed: the file becomes ours, as any file we write.
         }
+        if (status.ok() && (m_modeGiven || m_exists) &&
+            fchmod(data, m_modeGiven ? m_mode : m_old.st_mode & 07777) != 0)
+            status = {ReplaceFault::CannotWrite, errno};
         // The data is on the disk before it has the name: a power cut leaves the old file or the
         // new one, never an empty one.
         if (status.ok() && fsync(data) != 0)
@@ -547,6 +546,19 @@ void SafeReplace::removeOnSignal()
 {
     if (g_signalArmed)
         unlink(g_signalPath);
+}
+
+ReplaceStatus writeWholeFile(const std::string &name, const void *data, std::size_t size)
+{
+    SafeReplace file;
+    ReplaceStatus status = file.plan(name);
+    if (status.ok())
+        status = file.createFile();
+    if (status.ok())
+        status = file.write(data, size);
+    if (status.ok())
+        status = file.commit();
+    return status;
 }
 
 bool isSameFile(const std::string &first, const std::string &second)

@@ -53,6 +53,13 @@ public:
     SafeReplace(const SafeReplace &) = delete;
     SafeReplace &operator=(const SafeReplace &) = delete;
 
+    // The mode the new file gets, instead of the old file's or, for a new name, the umask's.
+    void setMode(mode_t mode)
+    {
+        m_mode = mode;
+        m_modeGiven = true;
+    }
+
     // Finds the file the name stands for, through symbolic links (a dangling link leads to the
     // name it gives), and refuses a folder, a special file or a read-only file.
     ReplaceStatus plan(const std::string &name);
@@ -97,6 +104,8 @@ private:
     void releaseLease();
 
     std::string m_prefix;
+    mode_t m_mode = 0;
+    bool m_modeGiven = false;
     std::string m_target;
     bool m_exists = false;
     struct stat m_old = {};
@@ -107,6 +116,9 @@ private:
     int m_lease = -1;
     std::string m_keptAs;
 };
+
+// A new file or a new content for `name` in one call: plan, createFile, write and commit.
+ReplaceStatus writeWholeFile(const std::string &name, const void *data, std::size_t size);
 
 // True when both names are the same text or lead to one file, by any path, symbolic link or
 // hard link: the same device and inode.

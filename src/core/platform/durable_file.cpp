@@ -6,15 +6,8 @@ namespace vexo {
 
 ReplaceStatus WriteWholeFile(const QString &path, const QByteArray &bytes)
 {
-    SafeReplace file;
-    ReplaceStatus status = file.plan(QFile::encodeName(path).toStdString());
-    if (status.ok())
-        status = file.createFile();
-    if (status.ok())
-        status = file.write(bytes.constData(), std::size_t(bytes.size()));
-    if (status.ok())
-        status = file.commit();
-    return status;
+    return writeWholeFile(QFile::encodeName(path).toStdString(), bytes.constData(),
+                          std::size_t(bytes.size()));
 }
 
 bool ReplaceFileContents(const QString &path, const QByteArray &bytes, UserText *failure)
