@@ -4,7 +4,8 @@
 # disk) and counts what must stay at zero: user files changed or lost, processes left behind,
 # temporary files left behind.
 #
-# Usage: bench/faults.sh [BUILD_DIR]   (default: builds its own tree in build/faults)
+# Usage: bench/faults.sh [BUILD_DIR [CASE...]]   (default: builds its own tree in build/faults,
+# and tries every case)
 #
 # Adding a case: write a function case_NAME that works in "$dir" (a fresh folder of its own),
 # marks the user's files that must not change with `keep FILE` (before it acts), plants
@@ -16,6 +17,7 @@ root=$PWD
 
 if [ $# -ge 1 ]; then
     build=$1
+    shift
 else
     build=build/faults
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXO_BUILD_TESTS=OFF >/dev/null
@@ -118,6 +120,16 @@ small_tmpfs() {
     mounts+=("$1")
 }
 
+# A FUSE view (bindfs) of folder $1 at $2; unmounted by fuse_unmount before the case ends, so
+# that its process is not counted as left behind.
+fuse_mount() {
+    command -v bindfs >/dev/null && [ -w /dev/fuse ] || return 1
+    mkdir -p "$1" "$2"
+    bindfs "$1" "$2" 2>/dev/null || return 1
+    mounts+=("$2")
+}
+fuse_unmount() { fusermount -u "$1" 2>/dev/null || umount -l "$1" 2>/dev/null; }
+
 # ---- the engine front --------------------------------------------------------------------------
 
 case_front_stray_word_after_bit_rate() {
@@ -214,6 +226,22 @@ case_front_long_name() {
     "$front" -i "$clip" -t 0.3 "$dir/$(printf 'n%.0s' $(seq 251)).flv" </dev/null >/dev/null 2>&1
 }
 
+# The input is its own output through a hard link: a re-encoding of itself must not replace it.
+case_front_input_is_output_by_hard_link() {
+    cp "$work/clip.flv" "$dir/in.flv"
+    ln "$dir/in.flv" "$dir/out.flv"
+    keep "$dir/in.flv"
+    "$front" -i "$dir/in.flv" -y "$dir/out.flv" </dev/null >/dev/null 2>&1
+}
+
+# A FUSE drive refuses the exclusive rename that puts a new output in place.
+case_front_new_output_on_fuse() {
+    fuse_mount "$dir/source" "$dir/fuse" || { skip "cannot mount a FUSE drive (bindfs) here"; return; }
+    "$front" -i "$clip" -t 0.3 "$dir/fuse/out.flv" </dev/null >/dev/null 2>&1
+    fuse_unmount "$dir/fuse"
+    [ -s "$dir/source/out.flv" ] || echo "the conversion was thrown away" >>"$dir/.changed"
+}
+
 # ---- tagstamp ----------------------------------------------------------------------------------
 
 case_tagstamp_truncated_input() {
@@ -293,6 +321,52 @@ case_tagstamp_leftovers_of_dead_runs() {
     "$tagstamp" "$dir/c.flv" "$dir/c.flv" >/dev/null 2>&1
 }
 
+case_tagstamp_on_fuse() {
+    fuse_mount "$dir/source" "$dir/fuse" || { skip "cannot mount a FUSE drive (bindfs) here"; return; }
+    cp "$work/clip.flv" "$dir/source/c.flv"
+    "$tagstamp" "$dir/fuse/c.flv" "$dir/fuse/c.flv" >/dev/null 2>&1 ||
+        echo "failed on a FUSE drive" >>"$dir/.changed"
+    fuse_unmount "$dir/fuse"
+}
+
+# A writer appends a tag every 20 ms (time enough for a run to finish in between) while tagstamp
+# runs over the file five times: every byte it wrote must be in the file at the end.
+case_tagstamp_while_another_writes() {
+    cp "$work/clip.flv" "$dir/a.flv"
+    python3 - "$tagstamp" "$dir/a.flv" >>"$dir/.changed" <<'PY'
+import os, subprocess, sys, threading, time
+tool, path = sys.argv[1], sys.argv[2]
+data = open(path, 'rb').read()
+at, tag = 13, None
+while at + 11 <= len(data):
+    size = int.from_bytes(data[at + 1:at + 4], 'big')
+    if data[at] == 9:
+        tag = bytearray(data[at:at + 11 + size + 4])
+        last = int.from_bytes(tag[4:7], 'big')
+    at += 11 + size + 4
+appended, done = [0], threading.Event()
+def write():
+    with open(path, 'ab', buffering=0) as out:
+        time_ms = last
+        while not done.is_set():
+            time_ms += 40
+            tag[4:7] = time_ms.to_bytes(3, 'big')
+            out.write(tag)
+            appended[0] += len(tag)
+            time.sleep(0.02)
+writer = threading.Thread(target=write)
+writer.start()
+time.sleep(0.05)
+for _ in range(5):
+    subprocess.run([tool, path, path], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+done.set()
+writer.join()
+lost = len(data) + appended[0] - os.path.getsize(path)
+if lost:
+    print("the writer's bytes were lost: %d" % lost)
+PY
+}
+
 cases=(
     front_stray_word_after_bit_rate
     front_stray_word_after_format
@@ -308,6 +382,8 @@ cases=(
     front_full_disk
     front_full_disk_hard_link
     front_long_name
+    front_input_is_output_by_hard_link
+    front_new_output_on_fuse
     tagstamp_truncated_input
     tagstamp_read_only
     tagstamp_hard_link
@@ -315,7 +391,11 @@ cases=(
     tagstamp_full_disk
     tagstamp_sigkill_mid_write
     tagstamp_leftovers_of_dead_runs
+    tagstamp_on_fuse
+    tagstamp_while_another_writes
 )
+
+[ $# -gt 0 ] && cases=("$@")
 
 # ---- the matrix --------------------------------------------------------------------------------
 

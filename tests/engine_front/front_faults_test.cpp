@@ -2,6 +2,7 @@
 // read-only files and links, signals while it probes a FIFO, a front killed outright, a full
 // file system. Nothing of the user's may be lost, and no process or temporary file left.
 #include "front_support.h"
+#include "support/fuse_mount.h"
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -110,6 +111,42 @@ TEST_F(FrontTest, readOnlyOutputIsRefusedEvenWhenToldYes)
     EXPECT_NE(run.err.find("'" + output.string() + "' is read-only"), std::string::npos) << run.err;
     EXPECT_EQ(readFile(output), kPrecious);
     EXPECT_EQ(fs::status(output).permissions(), fs::perms(0444));
+    EXPECT_EQ(hiddenFiles(m_dir), Words{});
+}
+
+// The input under its own name, a hard link or a symbolic link: a re-encoding of itself would
+// take its place, and with it the original.
+TEST_F(FrontTest, inputItselfIsNeverAnOutput)
+{
+    const fs::path input = m_dir / "in.flv";
+    fs::copy_file(clip(), input);
+    fs::create_hard_link(input, m_dir / "hard.flv");
+    fs::create_symlink("in.flv", m_dir / "soft.flv");
+    const std::string before = readFile(input);
+    for (const char *name : {"in.flv", "hard.flv", "soft.flv"}) {
+        SCOPED_TRACE(name);
+        const fs::path output = m_dir / name;
+        const ChildResult run =
+            runFront({"-i", input.string(), "-y", output.string()}, {.input = "y\n"});
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find("'" + output.string() + "' is the input itself"), std::string::npos)
+            << run.err;
+        EXPECT_EQ(readFile(input), before);
+    }
+    EXPECT_EQ(hiddenFiles(m_dir), Words{});
+}
+
+// A name that was free when the conversion began and was taken meanwhile is someone else's.
+TEST_F(FrontTest, nameTakenDuringTheConversionIsLeftToItsOwner)
+{
+    const fs::path output = m_dir / "out.flv";
+    const ChildResult run = runFront({"-i", clip(), "-vf", "realtime", output.string()},
+                                     {.onProgress = [&] { writeFile(output, kPrecious); }});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("'" + output.string() + "' appeared during the conversion"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(readFile(output), kPrecious);
     EXPECT_EQ(hiddenFiles(m_dir), Words{});
 }
 
@@ -335,6 +372,23 @@ TEST_F(FrontTest, fullFileSystemKeepsAHardLinkedOutput)
     EXPECT_TRUE(readFile(output) == std::string(100 * 1024, 'x')) << "the old output changed";
     EXPECT_TRUE(fs::equivalent(output, small.path() / "other.wav"));
     EXPECT_EQ(hiddenFiles(small.path()), Words{});
+}
+
+// A FUSE drive (bindfs here; sshfs and ntfs-3g alike) refuses the exclusive rename that puts a
+// new output in place; the conversion must not be thrown away for it.
+TEST_F(FrontTest, outputsOnAFuseDriveArePutInPlace)
+{
+    test_support::FuseMount fuse(m_dir / "source", m_dir / "fuse");
+    if (!fuse.mounted())
+        GTEST_SKIP() << fuse.whyNot() << "; the FUSE drive case is not tried";
+    const fs::path output = m_dir / "fuse" / "out.flv";
+    ChildResult run = runFront({"-i", clip(), "-t", "0.5", output.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(probe((m_dir / "source" / "out.flv").string()).at("v.codec_name"), "flv1");
+    run = runFront({"-i", clip(), "-t", "0.5", "-s", "160x120", output.string()}, {.input = "y\n"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(probe((m_dir / "source" / "out.flv").string()).at("v.width"), "160");
+    EXPECT_EQ(hiddenFiles(m_dir / "source"), Words{});
 }
 
 TEST_F(FrontTest, longOutputNamesWork)

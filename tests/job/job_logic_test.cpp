@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 using namespace vexo;
 
@@ -205,6 +206,10 @@ void JobLogicTest::treatsOtherSpellingsOfInputAsSameFile()
     QVERIFY(QFile::link(real, link));
     QVERIFY(NamesSameFile(real, link));
     QVERIFY(NamesSameFile(real, dir.path() + QStringLiteral("/./clip.avi")));
+    const QString hardLink = dir.filePath(QStringLiteral("other name.flv"));
+    QCOMPARE(::link(QFile::encodeName(real).constData(), QFile::encodeName(hardLink).constData()),
+             0);
+    QVERIFY(NamesSameFile(real, hardLink));
     QVERIFY(!NamesSameFile(real, dir.filePath(QStringLiteral("clip.flv"))));
 }
 

@@ -1,9 +1,11 @@
 #include "core/encoding/job_rules.h"
 
+#include "common/safe_replace.h"
 #include "core/encoding/command_words.h"
 #include "core/lang/messages.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace vexo {
@@ -48,8 +50,8 @@ bool NamesSameFile(const QString &input, const QString &output)
     const QFileInfo out(output);
     if (QDir::cleanPath(in.absoluteFilePath()) == QDir::cleanPath(out.absoluteFilePath()))
         return true;
-    const QString canonicalIn = in.canonicalFilePath();
-    return !canonicalIn.isEmpty() && canonicalIn == out.canonicalFilePath();
+    return isSameFile(QFile::encodeName(input).toStdString(),
+                      QFile::encodeName(output).toStdString());
 }
 
 JobCheck CheckJobInputs(const QString &input, const QString &output, bool videoEnabled,

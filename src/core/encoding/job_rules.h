@@ -22,7 +22,8 @@ enum class JobFocus
 };
 
 // True when both names are the same text, or name the same file once resolved
-// (a relative and an absolute spelling, a symbolic link).
+// (a relative and an absolute spelling, a symbolic link, a hard link). The
+// window's check, and the batch's before it runs anything.
 bool NamesSameFile(const QString &input, const QString &output);
 
 // The first failing check, in the order the job makes them.

@@ -5,7 +5,6 @@
 #include "core/platform/durable_file.h"
 #include "core/settings/panel_rules.h"
 
-#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace vexo {
@@ -211,11 +210,6 @@ bool SaveOptionFile(const QString &path, const QList<OptionValue> &values, UserT
     if (!old && readFailure.id != MessageId::FileMissing) {
         if (failure)
             *failure = readFailure;
-        return false;
-    }
-    if (old && !QFileInfo(path).isWritable()) {
-        if (failure)
-            *failure = FileFailure(MessageId::FileReadOnly, path);
         return false;
     }
     return ReplaceFileContents(path, OptionFileBytes(old.value_or(QByteArray()), values), failure);

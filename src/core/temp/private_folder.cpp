@@ -32,6 +32,8 @@ QString PrivateFolder::path(UserText *error)
     if (!m_path.isEmpty() && isPrivateFolder(m_path))
         return m_path;
     const QString base = m_base.isEmpty() ? SystemTempFolder() : m_base;
+    // What a killed run (window or batch) left there goes first.
+    RemoveStaleTempFolders(base);
     // Our process id in the name tells the next run whether the folder is stale.
     QByteArray templ = QFile::encodeName(
         QDir(base).filePath(TempFolderPrefix(::getpid()) + QStringLiteral("XXXXXX")));

@@ -19,8 +19,9 @@ public:
     PrivateFolder &operator=(const PrivateFolder &) = delete;
 
     // The folder (mode 0700, inside the system temporary folder), made on first
-    // need and made again if it has vanished or is no longer ours. Empty, with
-    // an error message, when it cannot be made.
+    // need and made again if it has vanished or is no longer ours, after the
+    // stale folders of killed runs there are removed. Empty, with an error
+    // message, when it cannot be made.
     QString path(UserText *error = nullptr);
 
     // Deletes the files the program writes there, then the folder itself.

@@ -48,8 +48,8 @@ struct PageWriteResult
     UserText error; // names the file
 };
 
-// Writes the page through a temporary file renamed into place, so an
-// existing page is replaced whole or left as it was.
+// Writes the page through the safe-replace unit, so an existing page is
+// replaced whole or left as it was.
 PageWriteResult WritePageFile(const QString &path, const QByteArray &bytes);
 
 } // namespace vexo

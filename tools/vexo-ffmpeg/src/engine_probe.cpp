@@ -1,6 +1,7 @@
 #include "engine_probe.h"
 
 #include "children.h"
+#include "common/safe_replace.h"
 
 #include <cerrno>
 #include <climits>
@@ -67,24 +68,18 @@ std::vector<std::string> readCache(const std::string &file)
     return lines;
 }
 
-// Written whole beside the old file and renamed over it; failing to keep it costs nothing.
+// Written through the safe-replace unit; failing to keep it costs nothing.
 void writeCache(const std::string &folder, const std::vector<std::string> &lines)
 {
     const auto slash = folder.rfind('/');
     if (slash != std::string::npos && slash > 0)
         mkdir(folder.substr(0, slash).c_str(), 0700);
     mkdir(folder.c_str(), 0700);
-    std::string temporary = folder + "/.engine-versions-XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return;
     std::string text;
     for (const auto &line : lines)
         text += line + "\n";
-    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    if (close(fd) != 0 || !written ||
-        rename(temporary.c_str(), (folder + "/engine-versions").c_str()) != 0)
-        unlink(temporary.c_str());
+    [[maybe_unused]] const vexo::ReplaceStatus written =
+        vexo::writeWholeFile(folder + "/engine-versions", text.data(), text.size());
 }
 
 std::string captured(const std::vector<std::string> &words, std::chrono::seconds limit,

@@ -288,13 +288,19 @@ bool isLocalName(const std::string &word)
 }
 
 // Plans one output and asks before it replaces a file; false stops the run.
-bool admitOutput(const std::string &name, vexo::OverwritePolicy policy, vexo::OutputFile &output)
+bool admitOutput(const std::string &name, const std::string &input, vexo::OverwritePolicy policy,
+                 vexo::OutputFile &output)
 {
+    // The input itself, under any name: it would be lost for a re-encoding of itself.
+    if (vexo::isSameFile(name, input)) {
+        say("vexo-ffmpeg: '" + name + "' is the input itself; it is not replaced");
+        return false;
+    }
     if (const auto error = vexo::planOutput(name, output); !error.empty()) {
         say(error);
         return false;
     }
-    if (!output.exists)
+    if (!output.exists())
         return true;
     if (policy == vexo::OverwritePolicy::Never) {
         say("File '" + name + "' already exists. Exiting.");
@@ -342,7 +348,7 @@ int runFront(const std::vector<std::string> &args)
     // Every name is settled, and every question asked, before anything is written.
     Outputs outputs;
     const auto policy = vexo::overwritePolicy(command, translation);
-    if (!admitOutput(command.output, policy, outputs.main))
+    if (!admitOutput(command.output, command.input, policy, outputs.main))
         return vexo::stopSignal() ? kExitSignal : kExitUsage;
     std::vector<std::string> extraWords;
     for (const std::size_t at : translation.outputWordsAt) {
@@ -354,7 +360,7 @@ int runFront(const std::vector<std::string> &args)
         // A further name is never replaced on a -y meant for the front's own output.
         const auto ask =
             policy == vexo::OverwritePolicy::Never ? policy : vexo::OverwritePolicy::Ask;
-        if (!admitOutput(word, ask, output))
+        if (!admitOutput(word, command.input, ask, output))
             return vexo::stopSignal() ? kExitSignal : kExitUsage;
         outputs.extra.push_back(std::move(output));
     }
@@ -382,10 +388,10 @@ int runFront(const std::vector<std::string> &args)
     std::vector<std::string> engineWords;
     std::size_t local = 0;
     for (const auto &word : extraWords)
-        engineWords.push_back(isLocalName(word) ? "file:" + outputs.extra[local++].temporary
+        engineWords.push_back(isLocalName(word) ? "file:" + outputs.extra[local++].temporary()
                                                 : word);
     const int status =
-        runEngine(*engine, command, translation, outputs.main.temporary, engineWords);
+        runEngine(*engine, command, translation, outputs.main.temporary(), engineWords);
     if (status != 0 || vexo::stopSignal()) {
         outputs.discard();
         return status != 0 ? status : kExitSignal;
