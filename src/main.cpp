@@ -4,6 +4,7 @@
 #include "core/batch/batch_command.h"
 #include "core/batch/console_launch.h"
 #include "core/lang/app_title.h"
+#include "core/lang/language.h"
 #include "core/platform/temp_folders.h"
 #include "core/platform/user_language.h"
 #include "ui/main_window/main_window.h"
@@ -26,7 +27,7 @@ int main(int argc, char **argv)
         // No display is needed, nor touched.
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(AppTitle());
-        return RunConsoleLaunch(command, StartsInFrench(UserLanguageName()));
+        return RunConsoleLaunch(command, StartLanguage(UserLanguageName()));
     }
 
     QApplication app(argc, argv);

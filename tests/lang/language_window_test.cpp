@@ -82,8 +82,8 @@ private:
         for (const CaptionRow &row : kCaptionTable) {
             if (row.window != CaptionWindow::Main)
                 continue;
-            const QObject *o = mainControl(QString::fromLatin1(row.control));
-            QString line = QString::fromLatin1(row.control) + u'|' + captionOf(o);
+            const QObject *o = mainControl(QString::fromLatin1(row.control()));
+            QString line = QString::fromLatin1(row.control()) + u'|' + captionOf(o);
             if (auto *w = qobject_cast<const QWidget *>(o))
                 line += QStringLiteral("|%1,%2 %3x%4")
                             .arg(w->x())
@@ -114,7 +114,7 @@ void LanguageWindowTest::init()
     m_window->setCompanionWindows(nullptr, m_editor);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QVERIFY(!m_window->model().french());
+    QCOMPARE(m_window->model().language(), Language::English);
 }
 
 void LanguageWindowTest::cleanup()
@@ -132,9 +132,9 @@ void LanguageWindowTest::showsEveryMainCaptionInTheChosenLanguage_data()
     for (const CaptionRow &row : kCaptionTable) {
         ++number;
         if (row.window == CaptionWindow::Main)
-            QTest::addRow("row %d %s", number, row.control)
-                << QString::fromLatin1(row.control) << QString::fromUtf8(row.french)
-                << QString::fromUtf8(row.english);
+            QTest::addRow("row %d %s", number, row.control())
+                << QString::fromLatin1(row.control()) << CaptionText(row, Language::French)
+                << CaptionText(row, Language::English);
     }
 }
 
@@ -148,13 +148,13 @@ void LanguageWindowTest::showsEveryMainCaptionInTheChosenLanguage()
     QVERIFY2(o, qPrintable(control));
     QCOMPARE(captionOf(o), english); // as built
     choose("Francais1");
-    QVERIFY(m_window->model().french());
+    QCOMPARE(m_window->model().language(), Language::French);
     QCOMPARE(captionOf(o), french);
     // A label grows with its caption where the French one is longer.
     if (auto *label = qobject_cast<const QLabel *>(o))
         QVERIFY(label->width() >= label->sizeHint().width());
     choose("English1");
-    QVERIFY(!m_window->model().french());
+    QCOMPARE(m_window->model().language(), Language::English);
     QCOMPARE(captionOf(o), english);
 }
 
@@ -162,14 +162,14 @@ void LanguageWindowTest::changesNothingForTheLanguageInForce()
 {
     const QStringList asBuilt = snapshot();
     choose("English1");
-    QVERIFY(!m_window->model().french());
+    QCOMPARE(m_window->model().language(), Language::English);
     QCOMPARE(snapshot(), asBuilt);
 
     choose("Francais1");
     const QStringList french = snapshot();
     QVERIFY(french != asBuilt);
     choose("Francais1");
-    QVERIFY(m_window->model().french());
+    QCOMPARE(m_window->model().language(), Language::French);
     QCOMPARE(snapshot(), french);
 }
 
@@ -239,14 +239,14 @@ void LanguageWindowTest::switchesEditorCaptionsShownOrHidden()
 
     for (const char *item : {"Francais1", "English1"}) {
         choose(item);
-        const bool french = m_window->model().french();
+        const Language language = m_window->model().language();
         for (const CaptionRow &row : kCaptionTable) {
             if (row.window != CaptionWindow::Editor)
                 continue;
-            const QString name = QString::fromLatin1(row.control);
+            const QString name = QString::fromLatin1(row.control());
             const QObject *o = m_editor->findChild<QObject *>(name);
             QVERIFY2(o, qPrintable(name + QStringLiteral(" is missing from the editor")));
-            QCOMPARE(captionOf(o), QString::fromUtf8(french ? row.french : row.english));
+            QCOMPARE(captionOf(o), CaptionText(row, language));
         }
     }
     QCOMPARE(m_editor->isVisible(), shown);
@@ -275,10 +275,10 @@ void LanguageWindowTest::startsInFrenchOnlyForExactlyFrancais()
     TForm1 window;
     auto *editor = new TForm3(&window);
     window.setCompanionWindows(nullptr, editor);
-    QVERIFY(!window.model().french());
+    QCOMPARE(window.model().language(), Language::English);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(window.model().french(), french);
+    QCOMPARE(window.model().language() == Language::French, french);
     const auto *input = window.centralWidget()->findChild<QWidget *>(QStringLiteral("Label1"));
     QCOMPARE(captionOf(input),
              french ? QStringLiteral("Vidéo à convertir :") : QStringLiteral("Imput video :"));

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <vector>
 
 using namespace vexo;
 
@@ -26,75 +27,6 @@ constexpr Named kReasons[] = {
     {EEXIST, "EEXIST"}, {EBUSY, "EBUSY"},     {ETXTBSY, "ETXTBSY"},
 };
 
-constexpr std::array<const char *, std::size_t(MessageId::Count)> kMessageNames{
-    "JobNoInput",
-    "JobNoOutput",
-    "JobSameFile",
-    "JobNothingEnabled",
-    "JobError",
-    "JobFinished",
-    "ProgressTimeLeft",
-    "ResultLine",
-    "OutputHeadingVideo",
-    "OutputHeadingAudio",
-    "TempFolderFailed",
-    "ItemMissing",
-    "CannotWriteFile",
-    "FileMissing",
-    "FileNotRegular",
-    "FileTooLarge",
-    "FileUnreadable",
-    "FileReadOnly",
-    "FileUnwritable",
-    "InvalidNumber",
-    "ChooseFolderPrompt",
-    "PlayerExtracted",
-    "PageExtracted",
-    "ConsoleInputHint",
-    "ConsoleStopped",
-    "ConsoleExited",
-    "ConsoleCouldNotStart",
-    "PadColourTitle",
-    "PadColourNone",
-    "ReplaceExistingFile",
-    "ReasonNoSuchFile",
-    "ReasonPermissionDenied",
-    "ReasonNotPermitted",
-    "ReasonNoSpace",
-    "ReasonQuota",
-    "ReasonReadOnly",
-    "ReasonIsFolder",
-    "ReasonNotFolder",
-    "ReasonNameTooLong",
-    "ReasonFileTooLarge",
-    "ReasonInputOutput",
-    "ReasonLinkLoop",
-    "ReasonExists",
-    "ReasonBusy",
-    "BatchUsage",
-    "BatchTryHelp",
-    "BatchUnknownOption",
-    "BatchMissingValue",
-    "BatchConvertOnly",
-    "BatchUnknownPreset",
-    "BatchNoFiles",
-    "BatchUnreadableOptionFile",
-    "BatchBadColour",
-    "BatchNoOutputFolder",
-    "BatchCollision",
-    "BatchOutputIsInput",
-    "BatchConverted",
-    "BatchSkipped",
-    "BatchFailed",
-    "BatchNoSuchFile",
-    "BatchIsFolder",
-    "BatchStopped",
-    "BatchNotDone",
-    "BatchSummary",
-    "BatchSummaryNotDone",
-    "BatchTotalTime",
-};
-
 QString escaped(const QString &text)
 {
     QString out;
@@ -113,9 +45,19 @@ QString escaped(const QString &text)
     return out;
 }
 
-void add(QStringList &lines, const QString &key, bool french, const QString &text)
+// English first, then the others in the table's order.
+std::vector<Language> recordOrder()
 {
-    lines << key + (french ? QStringLiteral("\tfr\t") : QStringLiteral("\ten\t")) + escaped(text);
+    std::vector<Language> order{kSourceLanguage};
+    for (const LanguageRow &row : kLanguages)
+        if (row.language != kSourceLanguage)
+            order.push_back(row.language);
+    return order;
+}
+
+void add(QStringList &lines, const QString &key, Language language, const QString &text)
+{
+    lines << key + u'\t' + QLatin1String(LanguageRowOf(language).code) + u'\t' + escaped(text);
 }
 
 } // namespace
@@ -126,21 +68,21 @@ QStringList InterfaceTextLines()
     for (const CaptionRow &row : kCaptionTable) {
         const QString key = QStringLiteral("caption/%1/%2")
                                 .arg(row.window == CaptionWindow::Main ? "Main" : "Editor",
-                                     QLatin1String(row.control));
-        add(lines, key, false, QString::fromUtf8(row.english));
-        add(lines, key, true, QString::fromUtf8(row.french));
+                                     QLatin1String(row.control()));
+        for (const Language language : recordOrder())
+            add(lines, key, language, CaptionText(row, language));
     }
-    for (std::size_t i = 0; i < kMessageNames.size(); ++i) {
-        const QString key = QStringLiteral("message/") + QLatin1String(kMessageNames[i]);
-        add(lines, key, false, MessageText(MessageId(i), false));
-        add(lines, key, true, MessageText(MessageId(i), true));
+    for (const MessageRow &row : kMessages) {
+        const QString key = QStringLiteral("message/") + QLatin1String(row.english.disambiguation);
+        for (const Language language : recordOrder())
+            add(lines, key, language, MessageText(row.id, language));
     }
     for (const Named &reason : kReasons) {
         const QString key = QStringLiteral("reason/") + QLatin1String(reason.name);
-        add(lines, key, false, SystemErrorText(reason.value, false));
-        add(lines, key, true, SystemErrorText(reason.value, true));
+        for (const Language language : recordOrder())
+            add(lines, key, language, SystemErrorText(reason.value, language));
     }
-    add(lines, QStringLiteral("homepage"), false, HomePageAddress(false));
-    add(lines, QStringLiteral("homepage"), true, HomePageAddress(true));
+    for (const Language language : recordOrder())
+        add(lines, QStringLiteral("homepage"), language, HomePageAddress(language));
     return lines;
 }

@@ -233,7 +233,7 @@ void OptionFileWindowTest::roundTripRestoresKeptValuesOnly()
     QCOMPARE(m_window->sharedValues().PadColorHex, QStringLiteral("12AB05"));
     QCOMPARE(swatch(), QColor(0x12, 0xAB, 0x05));
     QCOMPARE(m_window->sharedValues().OutputExt, QStringLiteral(".wmv"));
-    QVERIFY(m_window->model().french());
+    QCOMPARE(m_window->model().language(), Language::French);
     QCOMPARE(control<QLineEdit>("Edit1")->text(), QStringLiteral("/clips/in.avi"));
     QCOMPARE(control<QLineEdit>("Edit2")->text(), QStringLiteral("/clips/out.wmv"));
     // Audio went off with the file: its group is covered.
@@ -296,7 +296,7 @@ void OptionFileWindowTest::missingFileGivesEveryDefault()
         expected.*text = QString();
     QVERIFY(m_window->settings() == expected);
     QCOMPARE(m_window->sharedValues().PadColorHex, QStringLiteral("000000"));
-    QVERIFY(!m_window->model().french());
+    QCOMPARE(m_window->model().language(), Language::English);
 }
 
 void OptionFileWindowTest::videoSwitchFromFileRunsItsRule_data()
@@ -355,10 +355,10 @@ void OptionFileWindowTest::languageFromFileSwitchesOnlyToFrench()
     QFETCH(bool, frenchAfter);
     if (frenchBefore)
         m_window->findChild<QAction *>(QStringLiteral("Francais1"))->trigger();
-    QCOMPARE(m_window->model().french(), frenchBefore);
+    QCOMPARE(m_window->model().language() == Language::French, frenchBefore);
 
     loadLines(lines);
-    QCOMPARE(m_window->model().french(), frenchAfter);
+    QCOMPARE(m_window->model().language() == Language::French, frenchAfter);
     QCOMPARE(control<QLabel>("Label3")->text(),
              frenchAfter ? QStringLiteral("Encoder Maintenant !") : QStringLiteral("Encode Now !"));
     // The headings never drift, however often the switch is asked.
@@ -402,7 +402,7 @@ void OptionFileWindowTest::padColourFromFileOrStopsAtInvalidOne()
     QCOMPARE(control<QLineEdit>("PadTop")->text(), stops ? QString() : QStringLiteral("7"));
     QCOMPARE(control<QComboBox>("AudioBitrate")->currentText(),
              stops ? QStringLiteral("32") : QStringLiteral("96"));
-    QCOMPARE(m_window->model().french(), !stops);
+    QCOMPARE(m_window->model().language() == Language::French, !stops);
     QCOMPARE(message.seen, stops);
     if (stops) {
         QCOMPARE(message.title, AppTitle());

@@ -2,6 +2,8 @@
 // progress, one line per file when it is done, the summary, the exit code.
 #pragma once
 
+#include "core/lang/language.h"
+
 #include <QString>
 #include <vexo/engine_progress.h>
 
@@ -14,7 +16,7 @@ QString ItemLabel(int index, int count, const QString &input);
 // left". Made to fit in `width` columns (0: no limit) by shortening the
 // file name as the window's result line does, then by cutting the end.
 QString LiveLine(int index, int count, const QString &input, const vexo::EngineProgress &progress,
-                 bool french, int width);
+                 Language language, int width);
 
 // m:ss, or h:mm:ss from an hour on.
 QString FormatElapsed(qint64 milliseconds);
@@ -29,7 +31,7 @@ struct BatchTally
     bool operator==(const BatchTally &) const = default;
 };
 
-QString SummaryLine(const BatchTally &tally, qint64 milliseconds, bool french);
+QString SummaryLine(const BatchTally &tally, qint64 milliseconds, Language language);
 
 // 0 when every file converted, 1 when any failed or was skipped, and
 // 128 + the signal when a signal stopped the batch.

@@ -108,7 +108,7 @@ BatchRunner::BatchRunner(const LaunchCommand &command, const BatchSettings &sett
         if (m_command.verbosity == Verbosity::Quiet || progress.end)
             return;
         m_console.live(LiveLine(int(m_current + 1), int(m_items.size()), m_items[m_current].input,
-                                progress, m_settings.french, m_console.width()));
+                                progress, m_settings.language, m_console.width()));
     });
 }
 
@@ -148,7 +148,7 @@ void BatchRunner::report(const QString &text, bool problem)
 
 void BatchRunner::next()
 {
-    const bool french = m_settings.french;
+    const Language language = m_settings.language;
     for (;;) {
         ++m_current;
         if (m_current >= m_items.size() || m_stopSignal) {
@@ -160,12 +160,13 @@ void BatchRunner::next()
         if (!input.exists() || input.isDir()) {
             const MessageId why =
                 input.isDir() ? MessageId::BatchIsFolder : MessageId::BatchNoSuchFile;
-            report(MessageText(MessageId::BatchFailed, french).arg(MessageText(why, french)), true);
+            report(MessageText(MessageId::BatchFailed, language).arg(MessageText(why, language)),
+                   true);
             ++m_tally.failed;
             continue;
         }
         if (!m_command.overwrite && QFileInfo::exists(item.output)) {
-            report(MessageText(MessageId::BatchSkipped, french).arg(item.output), true);
+            report(MessageText(MessageId::BatchSkipped, language).arg(item.output), true);
             ++m_tally.skipped;
             continue;
         }
@@ -192,7 +193,7 @@ void BatchRunner::next()
 
 void BatchRunner::onJobFinished(const EncodingJobResult &result)
 {
-    const bool french = m_settings.french;
+    const Language language = m_settings.language;
     JobOutcome outcome = result.outcome;
     if (outcome == JobOutcome::Failed && !m_stopSignal && m_pendingStop) {
         if (const int signal = m_pendingStop()) {
@@ -203,24 +204,25 @@ void BatchRunner::onJobFinished(const EncodingJobResult &result)
     switch (outcome) {
     case JobOutcome::Succeeded:
         ++m_tally.converted;
-        report(MessageText(MessageId::BatchConverted, french)
+        report(MessageText(MessageId::BatchConverted, language)
                    .arg(result.outputFile, FormatFileSize(result.outputSize)),
                false);
         break;
     case JobOutcome::Failed: {
         if (!m_pendingToolText.trimmed().isEmpty())
             m_lastToolLine = m_pendingToolText.trimmed();
-        const QString why = m_lastToolLine.isEmpty() ? JobErrorMessage(french) : m_lastToolLine;
-        report(MessageText(MessageId::BatchFailed, french).arg(why), true);
+        const QString why = m_lastToolLine.isEmpty() ? JobErrorMessage(language) : m_lastToolLine;
+        report(MessageText(MessageId::BatchFailed, language).arg(why), true);
         ++m_tally.failed;
         break;
     }
     case JobOutcome::ExtractionFailed:
-        report(MessageText(MessageId::BatchFailed, french).arg(result.message.text(french)), true);
+        report(MessageText(MessageId::BatchFailed, language).arg(result.message.text(language)),
+               true);
         ++m_tally.failed;
         break;
     case JobOutcome::Stopped:
-        report(MessageText(MessageId::BatchStopped, french), true);
+        report(MessageText(MessageId::BatchStopped, language), true);
         ++m_tally.notDone;
         break;
     }
@@ -233,14 +235,14 @@ void BatchRunner::finish(qsizetype firstNotStarted)
     if (m_done)
         return;
     m_done = true;
-    const bool french = m_settings.french;
+    const Language language = m_settings.language;
     // Files never started because of a stop are named, so the user knows what is left.
     for (m_current = firstNotStarted; m_current < m_items.size(); ++m_current) {
-        report(MessageText(MessageId::BatchNotDone, french), true);
+        report(MessageText(MessageId::BatchNotDone, language), true);
         ++m_tally.notDone;
     }
     if (m_command.verbosity != Verbosity::Quiet)
-        m_console.line(SummaryLine(m_tally, m_clock.elapsed(), french));
+        m_console.line(SummaryLine(m_tally, m_clock.elapsed(), language));
     emit finished(BatchExitCode(m_tally, m_stopSignal));
 }
 

@@ -4,6 +4,8 @@
 // widgets: the main window applies what these return.
 #pragma once
 
+#include "core/lang/language.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -44,7 +46,7 @@ QString WithOutputExtension(const QString &edit2, const QString &ext);
 QString OutputNameForVideoSwitch(const QString &edit2, bool videoOn, const QString &audioType);
 
 // Label2's wording for the kind of output.
-QString OutputHeading(bool videoOn, bool french);
+QString OutputHeading(bool videoOn, Language language);
 
 // ---------------------------------------------------------------- switches
 

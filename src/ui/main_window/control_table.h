@@ -212,13 +212,18 @@ struct MenuName
     std::size_t row;
 };
 
-// The English caption the caption table gives `name`; nullptr when it has no row.
-constexpr const char *TableCaption(std::string_view name)
+// The caption table's row for `name`; kCaptionTable.size() when it has none.
+constexpr std::size_t TableCaptionRow(std::string_view name)
 {
-    for (const CaptionRow &row : kCaptionTable)
-        if (row.window == CaptionWindow::Main && name == row.control)
-            return row.english;
-    return nullptr;
+    for (std::size_t i = 0; i < kCaptionTable.size(); ++i)
+        if (kCaptionTable[i].window == CaptionWindow::Main && name == kCaptionTable[i].control())
+            return i;
+    return kCaptionTable.size();
+}
+
+constexpr bool TableCaption(std::string_view name)
+{
+    return TableCaptionRow(name) < kCaptionTable.size();
 }
 
 // ---------------------------------------------------------------- checks
@@ -311,8 +316,8 @@ constexpr bool tabPositionsAreOneRun()
 constexpr bool captionRowsNameControls()
 {
     for (const CaptionRow &row : kCaptionTable)
-        if (row.window == CaptionWindow::Main && !isControl(row.control) &&
-            !isMenuEntry(row.control))
+        if (row.window == CaptionWindow::Main && !isControl(row.control()) &&
+            !isMenuEntry(row.control()))
             return false;
     for (const LayoutAdjustment &a : kLayoutAdjustments)
         if (!isControl(a.control))

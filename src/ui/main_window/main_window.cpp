@@ -3,8 +3,8 @@
 #include "core/encoding/encoding_job.h"
 #include "core/encoding/option_string.h"
 #include "core/lang/app_title.h"
+#include "core/lang/catalogue.h"
 #include "core/lang/language_switch.h"
-#include "core/lang/qt_catalogue.h"
 #include "core/platform/file_names.h"
 #include "core/platform/user_language.h"
 #include "core/settings/option_file.h"
@@ -137,7 +137,7 @@ void TForm1::showControl(const SettingsControl &c)
 void TForm1::setDialogChooser(std::unique_ptr<DialogChooser> chooser)
 {
     m_chooser = std::move(chooser);
-    m_chooser->setFrench(french());
+    m_chooser->setLanguage(language());
 }
 
 void TForm1::setCompanionWindows(TForm2 *about, TForm3 *editor)
@@ -164,8 +164,9 @@ TForm3 *TForm1::htmlEditor()
     if (!m_editor) {
         setCompanionWindows(m_about, new TForm3(this));
         // It starts in English; it speaks what the window speaks now.
-        if (french())
-            for (const LanguageStep &step : LanguageSwitchPlan(true, false, settings().CheckVideo))
+        if (language() != kSourceLanguage)
+            for (const LanguageStep &step :
+                 LanguageSwitchPlan(language(), kSourceLanguage, settings().CheckVideo))
                 if (step.window == CaptionWindow::Editor)
                     applyLanguageStep(step);
     }
@@ -238,9 +239,10 @@ void TForm1::dropEvent(QDropEvent *event)
 
 void TForm1::FormShow()
 {
-    const QString language = s_userLanguageSource ? s_userLanguageSource() : UserLanguageName();
-    if (language == QStringLiteral("français"))
-        Francais1Click();
+    const QString name = s_userLanguageSource ? s_userLanguageSource() : UserLanguageName();
+    // Only a language other than English switches: the window is built in English.
+    if (const Language start = StartLanguage(name); start != kSourceLanguage)
+        m_model->setLanguage(start);
 }
 
 void TForm1::FormClose()
@@ -363,22 +365,23 @@ void TForm1::ButtonShowClick()
 
 void TForm1::Francais1Click()
 {
-    m_model->setFrench(true);
+    m_model->setLanguage(Language::French);
 }
 
 void TForm1::English1Click()
 {
-    m_model->setFrench(false);
+    m_model->setLanguage(Language::English);
 }
 
-void TForm1::applyLanguage(bool french)
+void TForm1::applyLanguage(Language language)
 {
     const std::vector<LanguageStep> plan =
-        LanguageSwitchPlan(french, !french, settings().CheckVideo);
-    // Qt's own texts follow; without its French catalogue they stay English.
-    UseQtCatalogue(french);
-    m_chooser->setFrench(french);
-    m_console->setFrench(french);
+        LanguageSwitchPlan(language, m_shownLanguage, settings().CheckVideo);
+    m_shownLanguage = language;
+    // Qt's own texts follow; without their catalogue they stay English.
+    UseCatalogues(language);
+    m_chooser->setLanguage(language);
+    m_console->setLanguage(language);
     for (const LanguageStep &step : plan)
         applyLanguageStep(step);
 }
@@ -471,7 +474,7 @@ void TForm1::CheckVideoClick()
     const Settings &s = settings();
     const SwitchView view = ViewForSwitches(s.CheckVideo, s.CheckAudio);
     ComboBoxAT->setVisible(view.comboBoxATVisible);
-    Label2->setText(OutputHeading(s.CheckVideo, french()));
+    Label2->setText(OutputHeading(s.CheckVideo, language()));
     Label2->adjustSize();
     Edit2->setText(OutputNameForVideoSwitch(Edit2->text(), s.CheckVideo, s.ComboBoxAT));
     ComboBoxVT->setVisible(view.comboBoxVTVisible);
@@ -536,7 +539,7 @@ void TForm1::ImageSaveClick()
     m_lastOptionSave = *name;
     const UserText failure = m_model->saveOptionFile(*name);
     if (!failure.isEmpty())
-        ShowPlainMessage(this, failure.text(french()));
+        ShowPlainMessage(this, failure.text(language()));
 }
 
 void TForm1::ImageOpenClick()
@@ -552,7 +555,7 @@ void TForm1::ImageOpenClick()
     m_lastOptionOpen = *name;
     const UserText failure = m_model->loadOptionFile(*name);
     if (!failure.isEmpty())
-        ShowPlainMessage(this, failure.text(french()));
+        ShowPlainMessage(this, failure.text(language()));
 }
 
 // ---------------------------------------------------------------- presets

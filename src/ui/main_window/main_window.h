@@ -139,9 +139,9 @@ private slots:
 private:
     void FormShow();
     // The interface language of every two-language text.
-    bool french() const { return m_model->french(); }
+    vexo::Language language() const { return m_model->language(); }
     // Shows every caption in the language the model just switched to.
-    void applyLanguage(bool french);
+    void applyLanguage(vexo::Language language);
     void applyLanguageStep(const vexo::LanguageStep &step);
     TForm2 *aboutBox();
     TForm3 *htmlEditor();
@@ -200,6 +200,8 @@ private:
     void showPadColour(quint32 colour);
 
     vexo::SettingsModel *m_model = nullptr;
+    // The language the captions are shown in, which the next switch starts from.
+    vexo::Language m_shownLanguage = vexo::kSourceLanguage;
     QWidget *m_client = nullptr;
     // By row of vexo::kWindowControls and vexo::kMenuEntries.
     std::array<QWidget *, vexo::kWindowControls.size()> m_controls{};

@@ -42,7 +42,7 @@ void TForm1::showHelpDocument(const HelpDocument &document)
                          : ExtractEmbeddedItem(QString::fromLatin1(document.kind),
                                                QString::fromLatin1(document.name), folder);
     if (!written.ok) {
-        showJobMessage(true, written.error.text(french()));
+        showJobMessage(true, written.error.text(language()));
         return;
     }
     // Whether a viewer opens is the desktop's business, as for the result line.
@@ -51,7 +51,7 @@ void TForm1::showHelpDocument(const HelpDocument &document)
 
 void TForm1::HomePage1Click()
 {
-    openUrl(QUrl(HomePageAddress(french())));
+    openUrl(QUrl(HomePageAddress(language())));
 }
 
 void TForm1::Label6Click()

@@ -32,7 +32,7 @@ void TForm1::Label4Click()
     const JobCheck check =
         CheckJobInputs(input, output, CheckVideo->isChecked(), CheckAudio->isChecked());
     if (check != JobCheck::Ok) {
-        ShowPlainMessage(this, JobCheckMessage(check, french()));
+        ShowPlainMessage(this, JobCheckMessage(check, language()));
         (JobCheckFocus(check) == JobFocus::Edit1 ? Edit1 : Edit2)->setFocus();
         return;
     }
@@ -41,23 +41,23 @@ void TForm1::Label4Click()
     setBusy(true);
     const EncodingJobResult result = runJob(input, output);
     if (result.outcome == JobOutcome::ExtractionFailed && !m_closing)
-        showJobMessage(true, result.message.text(french()));
+        showJobMessage(true, result.message.text(language()));
     setBusy(false);
     if (m_closing || result.outcome == JobOutcome::Stopped ||
         result.outcome == JobOutcome::ExtractionFailed)
         return;
 
     if (result.outcome == JobOutcome::Failed) {
-        showJobMessage(true, JobErrorMessage(french()));
+        showJobMessage(true, JobErrorMessage(language()));
         ClearResult();
         return;
     }
     m_resultFile = result.outputFile;
     ImagePlay->show();
     LabelFinal->setText(
-        ShownLineBreaks(ResultLineText(result.outputFile, result.outputSize, french())));
+        ShownLineBreaks(ResultLineText(result.outputFile, result.outputSize, language())));
     LabelFinal->adjustSize();
-    showJobMessage(false, JobFinishedMessage(french()));
+    showJobMessage(false, JobFinishedMessage(language()));
     ForPlayer1->setEnabled(true);
     ForPlayer2->setEnabled(true);
 }
@@ -117,7 +117,7 @@ void TForm1::setBusy(bool busy)
 
 void TForm1::showEngineProgress(const vexo::EngineProgress &progress)
 {
-    LabelProgress->setText(ProgressLabelText(progress, french()));
+    LabelProgress->setText(ProgressLabelText(progress, language()));
 }
 
 void TForm1::showJobMessage(bool error, const QString &text)

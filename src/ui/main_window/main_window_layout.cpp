@@ -37,8 +37,9 @@ QString captionOf(const char *own, const char *name)
 {
     if (own)
         return QString::fromUtf8(own);
-    const char *fromTable = TableCaption(name);
-    return fromTable ? QString::fromUtf8(fromTable) : QString();
+    const std::size_t row = TableCaptionRow(name);
+    return row < kCaptionTable.size() ? CaptionText(kCaptionTable[row], kSourceLanguage)
+                                      : QString();
 }
 
 // A picture control takes its picture's size.

@@ -34,9 +34,11 @@ struct ExportOutcome
     QString message;
 };
 
-ExportOutcome exportPlayer(DialogChooser &chooser, QWidget *parent, EmbedPlayer player, bool french)
+ExportOutcome exportPlayer(DialogChooser &chooser, QWidget *parent, EmbedPlayer player,
+                           Language language)
 {
-    const std::optional<QString> chosen = chooser.chooseFolder(parent, ChooseFolderPrompt(french));
+    const std::optional<QString> chosen =
+        chooser.chooseFolder(parent, ChooseFolderPrompt(language));
     if (!chosen || chosen->isEmpty())
         return {};
     const QString folder = FolderWithSlash(*chosen);
@@ -44,10 +46,11 @@ ExportOutcome exportPlayer(DialogChooser &chooser, QWidget *parent, EmbedPlayer 
         ExtractEmbeddedItem(QLatin1String(kPlayerItemKind), PlayerItemName(player), folder);
     if (!written.ok)
         return {written.error, {}};
-    return {{}, PlayerExtractedMessage(french, folder)};
+    return {{}, PlayerExtractedMessage(language, folder)};
 }
 
-ExportOutcome exportPage(TForm3 *editor, const QString &outputPath, EmbedPlayer player, bool french)
+ExportOutcome exportPage(TForm3 *editor, const QString &outputPath, EmbedPlayer player,
+                         Language language)
 {
     if (!editor)
         return {};
@@ -69,25 +72,27 @@ ExportOutcome exportPage(TForm3 *editor, const QString &outputPath, EmbedPlayer 
     const PageWriteResult pageWritten = WritePageFile(PageFileName(outputPath), page);
     if (!pageWritten.ok)
         return {pageWritten.error, {}};
-    return {{}, PageExtractedMessage(french, folder)};
+    return {{}, PageExtractedMessage(language, folder)};
 }
 
 } // namespace
 
 void TForm1::Player1Click()
 {
-    const ExportOutcome done = exportPlayer(dialogChooser(), this, EmbedPlayer::Player1, french());
+    const ExportOutcome done =
+        exportPlayer(dialogChooser(), this, EmbedPlayer::Player1, language());
     if (!done.error.isEmpty())
-        showJobMessage(true, done.error.text(french()));
+        showJobMessage(true, done.error.text(language()));
     else if (!done.message.isEmpty())
         ShowPlainMessage(this, done.message);
 }
 
 void TForm1::Player2Click()
 {
-    const ExportOutcome done = exportPlayer(dialogChooser(), this, EmbedPlayer::Player2, french());
+    const ExportOutcome done =
+        exportPlayer(dialogChooser(), this, EmbedPlayer::Player2, language());
     if (!done.error.isEmpty())
-        showJobMessage(true, done.error.text(french()));
+        showJobMessage(true, done.error.text(language()));
     else if (!done.message.isEmpty())
         ShowPlainMessage(this, done.message);
 }
@@ -97,10 +102,10 @@ void TForm1::ForPlayer1Click()
     // The page is for the video the result line names, whatever was typed since.
     m_pageVideo = m_resultFile.isEmpty() ? Edit2->text() : m_resultFile;
     const ExportOutcome done =
-        exportPage(htmlEditor(), m_pageVideo, EmbedPlayer::Player1, french());
+        exportPage(htmlEditor(), m_pageVideo, EmbedPlayer::Player1, language());
     m_pageVideo.clear();
     if (!done.error.isEmpty())
-        showJobMessage(true, done.error.text(french()));
+        showJobMessage(true, done.error.text(language()));
     else if (!done.message.isEmpty())
         ShowPlainMessage(this, done.message);
 }
@@ -110,10 +115,10 @@ void TForm1::ForPlayer2Click()
     // The page is for the video the result line names, whatever was typed since.
     m_pageVideo = m_resultFile.isEmpty() ? Edit2->text() : m_resultFile;
     const ExportOutcome done =
-        exportPage(htmlEditor(), m_pageVideo, EmbedPlayer::Player2, french());
+        exportPage(htmlEditor(), m_pageVideo, EmbedPlayer::Player2, language());
     m_pageVideo.clear();
     if (!done.error.isEmpty())
-        showJobMessage(true, done.error.text(french()));
+        showJobMessage(true, done.error.text(language()));
     else if (!done.message.isEmpty())
         ShowPlainMessage(this, done.message);
 }
