@@ -24,7 +24,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s INPUT_VIDEO OUTPUT_FILE\n", argv[0]);
         return 2;
     }
-    TForm1 window;
+    MainWindow window;
     window.show();
     auto *client = window.centralWidget();
     client->findChild<QLineEdit *>(QStringLiteral("Edit1"))
@@ -59,7 +59,7 @@ int main(int argc, char **argv)
         measuring = true;
         last = clock.elapsed();
         QTest::mouseClick(client->findChild<QWidget *>(QStringLiteral("Label4")), Qt::LeftButton);
-        // Label4Click returns once the job and its message box are done.
+        // startEncoding returns once the job and its message box are done.
         tick.stop();
         app.quit();
     });

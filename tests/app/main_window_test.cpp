@@ -55,13 +55,13 @@ private:
         return w;
     }
 
-    TForm1 *m_window = nullptr;
+    MainWindow *m_window = nullptr;
     ScriptedChooser *m_chooser = nullptr;
 };
 
 void MainWindowTest::init()
 {
-    m_window = new TForm1;
+    m_window = new MainWindow;
     auto chooser = std::make_unique<ScriptedChooser>();
     m_chooser = chooser.get();
     m_window->setDialogChooser(std::move(chooser));

@@ -99,7 +99,7 @@ private:
     void request(const QString &source);
 
     QTemporaryDir m_work;
-    TForm1 *m_window = nullptr;
+    MainWindow *m_window = nullptr;
     QList<QUrl> m_opened;
     BoxAnswerer *m_answerer = nullptr;
 };
@@ -110,13 +110,13 @@ void HelpWindowTest::initTestCase()
     QVERIFY(QDir().mkpath(tempRoot()));
     // The private folder is made inside the system temporary folder.
     qputenv("TMPDIR", QFile::encodeName(tempRoot()));
-    TForm1::setUserLanguageSource(english);
+    MainWindow::setUserLanguageSource(english);
 }
 
 void HelpWindowTest::init()
 {
     m_opened.clear();
-    m_window = new TForm1;
+    m_window = new MainWindow;
     m_window->setUrlOpener([this](const QUrl &url) {
         m_opened.append(url);
         return true;
@@ -270,7 +270,7 @@ void HelpWindowTest::removesTheUsageTextAtCloseSilently()
 
 void HelpWindowTest::showsTheAboutBoxWithoutBlocking()
 {
-    auto *about = new TForm2(m_window);
+    auto *about = new AboutBox(m_window);
     m_window->setCompanionWindows(about, nullptr);
     action("AboutVexoVOVOzezeze1")->trigger();
     QVERIFY(about->isVisible());
@@ -278,7 +278,7 @@ void HelpWindowTest::showsTheAboutBoxWithoutBlocking()
     // Chosen again while open: the same box, still shown.
     action("AboutVexoVOVOzezeze1")->trigger();
     QVERIFY(about->isVisible());
-    QCOMPARE(m_window->findChildren<TForm2 *>().size(), 1);
+    QCOMPARE(m_window->findChildren<AboutBox *>().size(), 1);
 }
 
 QTEST_MAIN(HelpWindowTest)

@@ -55,7 +55,7 @@ private:
     void poll()
     {
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (closeConsoleOnProgress && qobject_cast<TForm1 *>(w)) {
+            if (closeConsoleOnProgress && qobject_cast<MainWindow *>(w)) {
                 auto *progress = w->findChild<QLabel *>(QStringLiteral("LabelProgress"));
                 if (progress && !progress->text().isEmpty()) {
                     closeConsoleOnProgress = false;
@@ -157,7 +157,7 @@ private:
 
     QTemporaryDir m_work;
     QString m_clip;
-    TForm1 *m_window = nullptr;
+    MainWindow *m_window = nullptr;
 };
 
 void EncodingJobTest::initTestCase()
@@ -172,7 +172,7 @@ void EncodingJobTest::initTestCase()
 
 void EncodingJobTest::init()
 {
-    m_window = new TForm1;
+    m_window = new MainWindow;
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     m_window->activateWindow();
@@ -376,7 +376,7 @@ void EncodingJobTest::convertsToEachOutputType()
     // Only FLV output goes through the injector, and no console is left
     // open: a tool that failed would keep its console up with its reason.
     const QString lastTool =
-        QFileInfo(m_window->CommandLine().section(QLatin1Char('"'), 1, 1)).fileName();
+        QFileInfo(m_window->commandLine().section(QLatin1Char('"'), 1, 1)).fileName();
     QCOMPARE(lastTool, videoType == QLatin1String("FLV") ? QStringLiteral("tagstamp")
                                                          : QStringLiteral("ffmpeg"));
     auto *console = m_window->findChild<QWidget *>(QStringLiteral("Console"));
@@ -395,9 +395,9 @@ void EncodingJobTest::usesTheEditedCommandLineAlone()
     Answerer answerer;
     click("Label4");
 
-    QCOMPARE(m_window->CommandOptions(), QStringLiteral(" -b 500"));
+    QCOMPARE(m_window->commandOptions(), QStringLiteral(" -b 500"));
     const QString engine = QDir(m_window->tempDir().path()).filePath(QStringLiteral("ffmpeg"));
-    QCOMPARE(m_window->CommandLine(),
+    QCOMPARE(m_window->commandLine(),
              "\"" + engine + "\" -i \"" + m_clip + "\" -b 500 \"" + output + "\"");
     QCOMPARE(answerer.boxes.size(), 1);
     QCOMPARE(answerer.boxes[0].text, QStringLiteral("Encoding Finished !"));
@@ -406,7 +406,7 @@ void EncodingJobTest::usesTheEditedCommandLineAlone()
 
 void EncodingJobTest::pageNamesTheVideoOfTheResultLine()
 {
-    auto *editor = new TForm3(m_window);
+    auto *editor = new HtmlCodeEditor(m_window);
     m_window->setCompanionWindows(nullptr, editor);
     const QString output = m_work.filePath(QStringLiteral("made.flv"));
     setField("Edit1", m_clip);

@@ -97,20 +97,20 @@ private:
     }
     QColor swatch() { return control("Panel2")->palette().color(QPalette::Window); }
 
-    TForm1 *m_window = nullptr;
+    MainWindow *m_window = nullptr;
     ScriptedChooser *m_chooser = nullptr;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 void OptionFileWindowTest::initTestCase()
 {
-    TForm1::setUserLanguageSource(&englishUser);
+    MainWindow::setUserLanguageSource(&englishUser);
 }
 
 void OptionFileWindowTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_window = new TForm1;
+    m_window = new MainWindow;
     auto chooser = std::make_unique<ScriptedChooser>();
     m_chooser = chooser.get();
     m_window->setDialogChooser(std::move(chooser));

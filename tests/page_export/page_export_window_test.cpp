@@ -120,8 +120,8 @@ private slots:
 private:
     void trigger(const char *action);
 
-    TForm1 *m_window = nullptr;
-    TForm3 *m_editor = nullptr;
+    MainWindow *m_window = nullptr;
+    HtmlCodeEditor *m_editor = nullptr;
     ScriptedChooser *m_chooser = nullptr;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_startFolder;
@@ -133,8 +133,8 @@ void PageExportWindowTest::init()
     m_dir = std::make_unique<QTemporaryDir>(QStringLiteral(QT_TESTCASE_BUILDDIR "/export_XXXXXX"));
     QVERIFY(m_dir->isValid());
     m_startFolder = QDir::currentPath();
-    m_window = new TForm1;
-    m_editor = new TForm3(m_window);
+    m_window = new MainWindow;
+    m_editor = new HtmlCodeEditor(m_window);
     m_window->setCompanionWindows(nullptr, m_editor);
     auto chooser = std::make_unique<ScriptedChooser>();
     m_chooser = chooser.get();

@@ -43,12 +43,12 @@ private:
         return clientControl<T>(m_window, name);
     }
 
-    TForm1 *m_window = nullptr;
+    MainWindow *m_window = nullptr;
 };
 
 void PresetsWindowTest::init()
 {
-    m_window = new TForm1;
+    m_window = new MainWindow;
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
 }

@@ -99,7 +99,7 @@ void JobSignalTest::signalDuringJobLeavesNothing_data()
 void JobSignalTest::signalDuringJobLeavesNothing()
 {
     QFETCH(int, signal);
-    auto *window = new TForm1;
+    auto *window = new MainWindow;
     CloseOnQuitSignals(window);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));

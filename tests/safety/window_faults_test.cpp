@@ -103,21 +103,21 @@ private:
         QTest::mouseClick(control<ClickLabel>(picture), Qt::LeftButton);
     }
 
-    TForm1 *m_window = nullptr;
+    MainWindow *m_window = nullptr;
     ScriptedChooser *m_chooser = nullptr;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 void WindowFaultsTest::initTestCase()
 {
-    TForm1::setUserLanguageSource(&englishUser);
+    MainWindow::setUserLanguageSource(&englishUser);
 }
 
 void WindowFaultsTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     qputenv("TMPDIR", QFile::encodeName(m_dir->path()));
-    m_window = new TForm1;
+    m_window = new MainWindow;
     auto chooser = std::make_unique<ScriptedChooser>();
     m_chooser = chooser.get();
     m_window->setDialogChooser(std::move(chooser));

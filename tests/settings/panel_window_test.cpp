@@ -80,13 +80,13 @@ private:
     }
     void checkSwitchView(bool videoOn, bool audioOn);
 
-    TForm1 *m_window = nullptr;
+    MainWindow *m_window = nullptr;
     ColourChooser *m_chooser = nullptr;
 };
 
 void PanelWindowTest::init()
 {
-    m_window = new TForm1;
+    m_window = new MainWindow;
     auto chooser = std::make_unique<ColourChooser>();
     m_chooser = chooser.get();
     m_window->setDialogChooser(std::move(chooser));

@@ -53,14 +53,14 @@ private:
     void openOnPlayer(int player);
     QStringList fieldTexts();
 
-    TForm1 *m_window = nullptr;
-    TForm3 *m_editor = nullptr;
+    MainWindow *m_window = nullptr;
+    HtmlCodeEditor *m_editor = nullptr;
 };
 
 void HtmlCodeEditorTest::init()
 {
-    m_window = new TForm1;
-    m_editor = new TForm3(m_window);
+    m_window = new MainWindow;
+    m_editor = new HtmlCodeEditor(m_window);
     m_window->setCompanionWindows(nullptr, m_editor);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));

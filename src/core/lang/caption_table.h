@@ -15,8 +15,8 @@ namespace vexo {
 
 enum class CaptionWindow
 {
-    Main,   // TForm1
-    Editor, // TForm3, the HTML code editor
+    Main,   // MainWindow
+    Editor, // HtmlCodeEditor
 };
 
 // The catalogue context of each window's captions.

@@ -38,7 +38,7 @@
 
 using namespace vexo;
 
-TForm1::TForm1(QWidget *parent)
+MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
@@ -63,17 +63,17 @@ TForm1::TForm1(QWidget *parent)
     connectHelpLinks();
     applyTabOrder();
     // The controls started from the model's values; from here on they show its changes.
-    connect(m_model, &SettingsModel::controlChanged, this, &TForm1::showControl);
+    connect(m_model, &SettingsModel::controlChanged, this, &MainWindow::showControl);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    m_progressTimer = new QTimer(this);
+    m_progressTimer->setObjectName(QStringLiteral("Timer1"));
+    m_progressTimer->setInterval(100);
+    connect(m_progressTimer, &QTimer::timeout, this, &MainWindow::moveProgressBlock);
     m_console = new ConsoleWindow(this);
     m_job = new EncodingJob(m_tempDir, this);
     connect(m_job, &EncodingJob::toolStarted, m_console, &ConsoleWindow::attach);
     connect(m_job, &EncodingJob::consoleText, m_console, &ConsoleWindow::append);
-    connect(m_job, &EncodingJob::progress, this, &TForm1::showEngineProgress);
+    connect(m_job, &EncodingJob::progress, this, &MainWindow::showEngineProgress);
 
     // Dropped files go to the window as a whole, never into one field.
     for (QLineEdit *edit : m_client->findChildren<QLineEdit *>())
@@ -85,11 +85,11 @@ TForm1::TForm1(QWidget *parent)
     move(298, 171);
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
 // ---------------------------------------------------------------- mirror
 
-void TForm1::bindSetting(const SettingsControl &c, QWidget *w)
+void MainWindow::bindSetting(const SettingsControl &c, QWidget *w)
 {
     switch (c.kind) {
     case SettingsControlKind::Edit:
@@ -111,7 +111,7 @@ void TForm1::bindSetting(const SettingsControl &c, QWidget *w)
     }
 }
 
-void TForm1::showControl(const SettingsControl &c)
+void MainWindow::showControl(const SettingsControl &c)
 {
     QWidget *w = controlNamed(c.name);
     const Settings &s = m_model->settings();
@@ -134,13 +134,13 @@ void TForm1::showControl(const SettingsControl &c)
     }
 }
 
-void TForm1::setDialogChooser(std::unique_ptr<DialogChooser> chooser)
+void MainWindow::setDialogChooser(std::unique_ptr<DialogChooser> chooser)
 {
     m_chooser = std::move(chooser);
     m_chooser->setLanguage(language());
 }
 
-void TForm1::setCompanionWindows(TForm2 *about, TForm3 *editor)
+void MainWindow::setCompanionWindows(AboutBox *about, HtmlCodeEditor *editor)
 {
     m_about = about;
     m_editor = editor;
@@ -148,21 +148,21 @@ void TForm1::setCompanionWindows(TForm2 *about, TForm3 *editor)
     if (m_editor)
         m_editor->setMainWindowValues(
             [this] { return settings().VideoSize; },
-            [this] { return m_pageVideo.isEmpty() ? Edit2->text() : m_pageVideo; });
+            [this] { return m_pageVideo.isEmpty() ? m_outputEdit->text() : m_pageVideo; });
 }
 
-TForm2 *TForm1::aboutBox()
+AboutBox *MainWindow::aboutBox()
 {
     // Not made at start: its pictures cost more than the main window's own.
     if (!m_about)
-        m_about = new TForm2(this);
+        m_about = new AboutBox(this);
     return m_about;
 }
 
-TForm3 *TForm1::htmlEditor()
+HtmlCodeEditor *MainWindow::htmlEditor()
 {
     if (!m_editor) {
-        setCompanionWindows(m_about, new TForm3(this));
+        setCompanionWindows(m_about, new HtmlCodeEditor(this));
         // It starts in English; it speaks what the window speaks now.
         if (language() != kSourceLanguage)
             for (const LanguageStep &step :
@@ -175,11 +175,11 @@ TForm3 *TForm1::htmlEditor()
 
 // ---------------------------------------------------------------- events
 
-bool TForm1::eventFilter(QObject *watched, QEvent *event)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && m_digitFiltered.contains(watched)) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (PadTopKeyPress(key))
+        if (discardsKey(key))
             return true;
         const int limit = m_typingLimits.value(watched);
         const auto *edit = qobject_cast<QLineEdit *>(watched);
@@ -187,46 +187,46 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
                TypingLimitDiscards(edit->text().size(), edit->selectedText().size(), key->text(),
                                    limit);
     }
-    if (watched == Label6 && event->type() == QEvent::Enter)
-        Label6MouseEnter();
-    else if (watched == Label6 && event->type() == QEvent::Leave)
-        Label6MouseLeave();
+    if (watched == m_homePageLink && event->type() == QEvent::Enter)
+        pointerOnLink();
+    else if (watched == m_homePageLink && event->type() == QEvent::Leave)
+        pointerOffLink();
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool TForm1::PadTopKeyPress(QKeyEvent *event)
+bool MainWindow::discardsKey(QKeyEvent *event)
 {
     return DigitFilterDiscards(event->key(), event->text());
 }
 
-void TForm1::showEvent(QShowEvent *event)
+void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        FormShow();
+        firstShown();
     }
 }
 
-void TForm1::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
-    FormClose();
+    closeDown();
     QMainWindow::closeEvent(event);
 }
 
-void TForm1::dragEnterEvent(QDragEnterEvent *event)
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
 {
     if (event->mimeData()->hasUrls())
         event->acceptProposedAction();
 }
 
-void TForm1::dragMoveEvent(QDragMoveEvent *event)
+void MainWindow::dragMoveEvent(QDragMoveEvent *event)
 {
     if (event->mimeData()->hasUrls())
         event->acceptProposedAction();
 }
 
-void TForm1::dropEvent(QDropEvent *event)
+void MainWindow::dropEvent(QDropEvent *event)
 {
     QStringList names;
     for (const QUrl &url : event->mimeData()->urls()) {
@@ -234,10 +234,10 @@ void TForm1::dropEvent(QDropEvent *event)
             names << url.toLocalFile();
     }
     event->acceptProposedAction();
-    WMDropFiles(names);
+    takeDroppedFiles(names);
 }
 
-void TForm1::FormShow()
+void MainWindow::firstShown()
 {
     const QString name = s_userLanguageSource ? s_userLanguageSource() : UserLanguageName();
     // Only a language other than English switches: the window is built in English.
@@ -245,7 +245,7 @@ void TForm1::FormShow()
         m_model->setLanguage(start);
 }
 
-void TForm1::FormClose()
+void MainWindow::closeDown()
 {
     m_closing = true;
     m_job->stop();
@@ -253,38 +253,38 @@ void TForm1::FormClose()
     m_tempDir.remove();
 }
 
-void TForm1::WMDropFiles(const QStringList &names)
+void MainWindow::takeDroppedFiles(const QStringList &names)
 {
     if (names.isEmpty())
         return;
     // Each name runs the output derivation in turn; the last one stays.
     for (const QString &name : names)
-        Edit1->setText(name);
-    ClearResult();
+        m_inputEdit->setText(name);
+    clearResult();
 }
 
-void TForm1::ClearResult()
+void MainWindow::clearResult()
 {
     m_resultFile.clear();
-    ImagePlay->hide();
-    LabelFinal->clear();
-    LabelFinal->adjustSize();
-    ForPlayer1->setEnabled(false);
-    ForPlayer2->setEnabled(false);
+    m_playIcon->hide();
+    m_resultLine->clear();
+    m_resultLine->adjustSize();
+    m_pageForPlayer1Item->setEnabled(false);
+    m_pageForPlayer2Item->setEnabled(false);
 }
 
-void TForm1::Button1Click()
+void MainWindow::browseInput()
 {
     FileRequest request;
     request.filter = OpenVideoFilter();
     const std::optional<QString> name = m_chooser->openFile(this, request);
     // A cancelled dialog keeps the name but still ends the last result.
     if (name)
-        Edit1->setText(*name);
-    ClearResult();
+        m_inputEdit->setText(*name);
+    clearResult();
 }
 
-void TForm1::Button2Click()
+void MainWindow::browseOutput()
 {
     FileRequest request;
     request.filter = SaveVideoFilter(sharedValues().OutputExt);
@@ -297,83 +297,85 @@ void TForm1::Button2Click()
     const std::optional<QString> name = m_chooser->saveFile(this, request);
     if (name) {
         m_lastOutputName = *name;
-        Edit2->setText(SavedOutputName(*name, ext));
+        m_outputEdit->setText(SavedOutputName(*name, ext));
     }
-    ClearResult();
+    clearResult();
 }
 
-void TForm1::Edit1Change()
+void MainWindow::deriveOutputName()
 {
     const Settings &s = settings();
-    Edit2->setText(DeriveOutputName(Edit1->text(), sharedValues().OutputExt, s.CheckVideo,
-                                    s.ComboBoxAT, QDir::homePath()));
+    m_outputEdit->setText(DeriveOutputName(m_inputEdit->text(), sharedValues().OutputExt,
+                                           s.CheckVideo, s.ComboBoxAT, QDir::homePath()));
 }
 
-void TForm1::Open1Click()
+void MainWindow::openFromMenu()
 {
     // The menu works also while a job has disabled the button.
-    Button1Click();
+    browseInput();
 }
 
-void TForm1::Save1Click()
+void MainWindow::saveFromMenu()
 {
-    Button2Click();
+    browseOutput();
 }
 
-void TForm1::Exit2Click()
+void MainWindow::exitFromMenu()
 {
     close();
 }
 
-void TForm1::applyExtraRows()
+void MainWindow::applyExtraRows()
 {
-    const ExtraRowsLayout l = ExtraRows(CheckBoxAdd->isChecked(), CheckBoxEdit->isChecked());
-    for (QWidget *w : {static_cast<QWidget *>(EditAddOptions), static_cast<QWidget *>(ButtonOption),
-                       static_cast<QWidget *>(ButtonHelp)})
+    const ExtraRowsLayout l = ExtraRows(m_addOptionsBox->isChecked(), m_editLineBox->isChecked());
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_addOptionsEdit), static_cast<QWidget *>(m_engineOptionsButton),
+          static_cast<QWidget *>(m_engineHelpButton)})
         w->setVisible(l.addRowVisible);
-    CheckBoxEdit->move(CheckBoxEdit->x(), l.checkBoxEditTop);
-    EditLine->move(EditLine->x(), l.editLineTop);
-    ButtonShow->move(ButtonShow->x(), l.editButtonsTop);
-    ButtonRefresh->move(ButtonRefresh->x(), l.editButtonsTop);
-    for (QWidget *w : {static_cast<QWidget *>(EditLine), static_cast<QWidget *>(ButtonShow),
-                       static_cast<QWidget *>(ButtonRefresh)})
+    m_editLineBox->move(m_editLineBox->x(), l.checkBoxEditTop);
+    m_editLine->move(m_editLine->x(), l.editLineTop);
+    m_showOptionsButton->move(m_showOptionsButton->x(), l.editButtonsTop);
+    m_refreshButton->move(m_refreshButton->x(), l.editButtonsTop);
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_editLine), static_cast<QWidget *>(m_showOptionsButton),
+          static_cast<QWidget *>(m_refreshButton)})
         w->setVisible(l.editRowVisible);
 }
 
-void TForm1::CheckBoxAddClick()
+void MainWindow::addOptionsToggled()
 {
     applyExtraRows();
-    if (CheckBoxAdd->isChecked())
-        EditAddOptions->setFocus();
+    if (m_addOptionsBox->isChecked())
+        m_addOptionsEdit->setFocus();
 }
 
-void TForm1::CheckBoxEditClick()
+void MainWindow::refreshEditLine()
 {
     applyExtraRows();
     // A fresh line replaces whatever the user typed; unticking keeps it.
-    if (CheckBoxEdit->isChecked()) {
-        EditLine->setText(BuildOptions(settings(), sharedValues().PadColorHex));
-        EditLine->setCursorPosition(0);
+    if (m_editLineBox->isChecked()) {
+        m_editLine->setText(BuildOptions(settings(), sharedValues().PadColorHex));
+        m_editLine->setCursorPosition(0);
     }
 }
 
-void TForm1::ButtonShowClick()
+void MainWindow::showOptions()
 {
-    if (CheckBoxEdit->isChecked())
+    if (m_editLineBox->isChecked())
         ShowPlainMessage(this, BuildOptions(settings(), sharedValues().PadColorHex));
 }
 
-void TForm1::Francais1Click()
+void MainWindow::chooseFrench()
 {
     m_model->setLanguage(Language::French);
 }
 
-void TForm1::English1Click()
+void MainWindow::chooseEnglish()
 {
     m_model->setLanguage(Language::English);
 }
 
-void TForm1::applyLanguage(Language language)
+void MainWindow::applyLanguage(Language language)
 {
     const std::vector<LanguageStep> plan =
         LanguageSwitchPlan(language, m_shownLanguage, settings().CheckVideo);
@@ -386,7 +388,7 @@ void TForm1::applyLanguage(Language language)
         applyLanguageStep(step);
 }
 
-void TForm1::applyLanguageStep(const LanguageStep &step)
+void MainWindow::applyLanguageStep(const LanguageStep &step)
 {
     // The editor has controls named like some of ours (Panel1), so each
     // row is looked up in its own window only.
@@ -431,29 +433,31 @@ void TForm1::applyLanguageStep(const LanguageStep &step)
 
 // ---------------------------------------------------------------- panel rules
 
-void TForm1::connectPanelRules()
+void MainWindow::connectPanelRules()
 {
-    connect(CheckVideo, &QCheckBox::toggled, this, &TForm1::CheckVideoClick);
-    connect(CheckAudio, &QCheckBox::toggled, this, &TForm1::CheckAudioClick);
+    connect(m_videoSwitch, &QCheckBox::toggled, this, &MainWindow::applyVideoSwitch);
+    connect(m_audioSwitch, &QCheckBox::toggled, this, &MainWindow::applyAudioSwitch);
     // Only the user's changes of a list run its rule, never a text set by code.
-    connect(ComboBoxAT->lineEdit(), &QLineEdit::textEdited, this, &TForm1::ComboBoxATChange);
-    connect(ComboBoxAT, &QComboBox::textActivated, this, &TForm1::ComboBoxATChange);
-    connect(ComboBoxVT->lineEdit(), &QLineEdit::textEdited, this, &TForm1::ComboBoxVTChange);
-    connect(ComboBoxVT, &QComboBox::textActivated, this, &TForm1::ComboBoxVTChange);
-    connect(Preset->lineEdit(), &QLineEdit::textEdited, this, &TForm1::PresetChange);
-    connect(Preset, &QComboBox::textActivated, this, &TForm1::PresetChange);
+    connect(m_audioTypeList->lineEdit(), &QLineEdit::textEdited, this,
+            &MainWindow::audioTypeChosen);
+    connect(m_audioTypeList, &QComboBox::textActivated, this, &MainWindow::audioTypeChosen);
+    connect(m_videoTypeList->lineEdit(), &QLineEdit::textEdited, this,
+            &MainWindow::videoTypeChosen);
+    connect(m_videoTypeList, &QComboBox::textActivated, this, &MainWindow::videoTypeChosen);
+    connect(m_presetList->lineEdit(), &QLineEdit::textEdited, this, &MainWindow::applyPreset);
+    connect(m_presetList, &QComboBox::textActivated, this, &MainWindow::applyPreset);
 
     connect(m_model, &SettingsModel::outputExtChosen, this, [this](const QString &ext) {
-        Edit2->setText(WithOutputExtension(Edit2->text(), ext));
+        m_outputEdit->setText(WithOutputExtension(m_outputEdit->text(), ext));
     });
-    connect(m_model, &SettingsModel::metaDataEnabledChanged, CheckBoxMD, &QWidget::setEnabled);
-    connect(m_model, &SettingsModel::videoBitrateEnabledChanged, VideoBitrate,
+    connect(m_model, &SettingsModel::metaDataEnabledChanged, m_metaDataBox, &QWidget::setEnabled);
+    connect(m_model, &SettingsModel::videoBitrateEnabledChanged, m_videoBitrateList,
             &QWidget::setEnabled);
-    connect(m_model, &SettingsModel::padColourChanged, this, &TForm1::showPadColour);
-    connect(m_model, &SettingsModel::languageChanged, this, &TForm1::applyLanguage);
+    connect(m_model, &SettingsModel::padColourChanged, this, &MainWindow::showPadColour);
+    connect(m_model, &SettingsModel::languageChanged, this, &MainWindow::applyLanguage);
 }
 
-void TForm1::setCoverPanelInFront(std::string_view panelName, bool inFront)
+void MainWindow::setCoverPanelInFront(std::string_view panelName, bool inFront)
 {
     QWidget *panel = controlNamed(panelName);
     if (inFront)
@@ -469,39 +473,40 @@ void TForm1::setCoverPanelInFront(std::string_view panelName, bool inFront)
     }
 }
 
-void TForm1::CheckVideoClick()
+void MainWindow::applyVideoSwitch()
 {
     const Settings &s = settings();
     const SwitchView view = ViewForSwitches(s.CheckVideo, s.CheckAudio);
-    ComboBoxAT->setVisible(view.comboBoxATVisible);
-    Label2->setText(OutputHeading(s.CheckVideo, language()));
-    Label2->adjustSize();
-    Edit2->setText(OutputNameForVideoSwitch(Edit2->text(), s.CheckVideo, s.ComboBoxAT));
-    ComboBoxVT->setVisible(view.comboBoxVTVisible);
+    m_audioTypeList->setVisible(view.comboBoxATVisible);
+    m_outputHeading->setText(OutputHeading(s.CheckVideo, language()));
+    m_outputHeading->adjustSize();
+    m_outputEdit->setText(
+        OutputNameForVideoSwitch(m_outputEdit->text(), s.CheckVideo, s.ComboBoxAT));
+    m_videoTypeList->setVisible(view.comboBoxVTVisible);
     for (const char *panel : kVideoCoverPanels)
         setCoverPanelInFront(panel, view.videoPanelsInFront);
 }
 
-void TForm1::CheckAudioClick()
+void MainWindow::applyAudioSwitch()
 {
     const SwitchView view = ViewForSwitches(settings().CheckVideo, settings().CheckAudio);
-    ComboBoxAT->setVisible(view.comboBoxATVisible);
+    m_audioTypeList->setVisible(view.comboBoxATVisible);
     setCoverPanelInFront(kAudioCoverPanel, view.audioPanelInFront);
 }
 
-void TForm1::ComboBoxATChange()
+void MainWindow::audioTypeChosen()
 {
     // The list's own text: a typed change reaches the model only after this.
-    Edit2->setText(
-        WithOutputExtension(Edit2->text(), QLatin1Char('.') + ComboBoxAT->currentText()));
+    m_outputEdit->setText(WithOutputExtension(m_outputEdit->text(),
+                                              QLatin1Char('.') + m_audioTypeList->currentText()));
 }
 
-void TForm1::ComboBoxVTChange()
+void MainWindow::videoTypeChosen()
 {
-    m_model->chooseVideoType(ComboBoxVT->currentText());
+    m_model->chooseVideoType(m_videoTypeList->currentText());
 }
 
-void TForm1::PanelColorClick()
+void MainWindow::choosePadColour()
 {
     const quint32 picked = m_model->padColour();
     const QColor current(RedOf(picked), GreenOf(picked), BlueOf(picked));
@@ -509,24 +514,23 @@ void TForm1::PanelColorClick()
     if (!chosen)
         return;
     // A chooser answers "None" with a colour that holds none.
-    NxColorPicker1Change(chosen->isValid()
-                             ? ColourValue(chosen->red(), chosen->green(), chosen->blue())
-                             : kNoColour);
+    padColourPicked(chosen->isValid() ? ColourValue(chosen->red(), chosen->green(), chosen->blue())
+                                      : kNoColour);
 }
 
-void TForm1::NxColorPicker1Change(quint32 colour)
+void MainWindow::padColourPicked(quint32 colour)
 {
     m_model->choosePadColour(colour);
 }
 
-void TForm1::showPadColour(quint32 colour)
+void MainWindow::showPadColour(quint32 colour)
 {
-    SetBackground(Panel2, QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
+    SetBackground(m_padColourPanel, QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
 }
 
 // ---------------------------------------------------------------- option files
 
-void TForm1::ImageSaveClick()
+void MainWindow::saveOptionFile()
 {
     FileRequest request;
     request.filter = OptionFileFilter();
@@ -542,7 +546,7 @@ void TForm1::ImageSaveClick()
         ShowPlainMessage(this, failure.text(language()));
 }
 
-void TForm1::ImageOpenClick()
+void MainWindow::openOptionFile()
 {
     FileRequest request;
     request.filter = OptionFileFilter();
@@ -560,7 +564,7 @@ void TForm1::ImageOpenClick()
 
 // ---------------------------------------------------------------- presets
 
-void TForm1::PresetChange()
+void MainWindow::applyPreset()
 {
-    m_model->choosePreset(Preset->currentText());
+    m_model->choosePreset(m_presetList->currentText());
 }

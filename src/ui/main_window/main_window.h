@@ -38,15 +38,15 @@ struct HelpDocument;
 struct LanguageStep;
 } // namespace vexo
 
-class TForm2;
-class TForm3;
+class AboutBox;
+class HtmlCodeEditor;
 
-class TForm1 : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget *parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     vexo::SettingsModel &model() { return *m_model; }
     const vexo::SettingsModel &model() const { return *m_model; }
@@ -63,17 +63,17 @@ public:
 
     // The About box and the HTML code editor; each one not given is made
     // when it is first needed (tests give their own).
-    void setCompanionWindows(TForm2 *about, TForm3 *editor);
+    void setCompanionWindows(AboutBox *about, HtmlCodeEditor *editor);
 
     // Hides the last job's result and disables the HTML page items.
-    void ClearResult();
+    void clearResult();
 
     // Takes the names as a drop of those files on the window does.
-    void openDroppedFiles(const QStringList &names) { WMDropFiles(names); }
+    void openDroppedFiles(const QStringList &names) { takeDroppedFiles(names); }
 
     // The last job's options and the command line of the child run last.
-    const QString &CommandOptions() const;
-    const QString &CommandLine() const;
+    const QString &commandOptions() const;
+    const QString &commandLine() const;
     // The private folder the tools are written to (tests point it elsewhere).
     vexo::TempDir &tempDir() { return m_tempDir; }
 
@@ -96,65 +96,65 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private slots:
-    void Button1Click();
-    void Button2Click();
-    void Edit1Change();
-    void Open1Click();
-    void Save1Click();
-    void Exit2Click();
-    void CheckBoxAddClick();
-    void CheckBoxEditClick();
-    void ButtonShowClick();
-    void Label4Click();
-    void Timer1Timer();
-    void ImagePlayClick();
-    void Francais1Click();
-    void English1Click();
+    void browseInput();
+    void browseOutput();
+    void deriveOutputName();
+    void openFromMenu();
+    void saveFromMenu();
+    void exitFromMenu();
+    void addOptionsToggled();
+    void refreshEditLine();
+    void showOptions();
+    void startEncoding();
+    void moveProgressBlock();
+    void playResult();
+    void chooseFrench();
+    void chooseEnglish();
     // Rules of the settings panel
-    void CheckVideoClick();
-    void CheckAudioClick();
-    void ComboBoxATChange();
-    void ComboBoxVTChange();
-    void PanelColorClick();
+    void applyVideoSwitch();
+    void applyAudioSwitch();
+    void audioTypeChosen();
+    void videoTypeChosen();
+    void choosePadColour();
     // A preset typed or picked in Preset fills its seven settings.
-    void PresetChange();
+    void applyPreset();
     // Option files: save the settings and language, or load and apply them.
-    void ImageSaveClick();
-    void ImageOpenClick();
+    void saveOptionFile();
+    void openOptionFile();
     // Shows the HTML code editor on Player 1.
-    void HTMLCode1Click();
+    void showHtmlCodeEditor();
     // Write a player into a chosen folder.
-    void Player1Click();
-    void Player2Click();
+    void exportPlayer1();
+    void exportPlayer2();
     // Write the page and its player next to the output video.
-    void ForPlayer1Click();
-    void ForPlayer2Click();
+    void writePageForPlayer1();
+    void writePageForPlayer2();
     // Help menu, the two buttons beside the options field and the link label
-    void ButtonOptionClick();
-    void ButtonHelpClick();
-    void HomePage1Click();
-    void Label6Click();
-    void AboutVexoVOVOzezeze1Click();
+    void showEngineOptions();
+    void showEngineDocumentation();
+    void openHomePage();
+    void homePageLinkClicked();
+    void showAboutBox();
 
 private:
-    void FormShow();
+    void firstShown();
     // The interface language of every two-language text.
     vexo::Language language() const { return m_model->language(); }
     // Shows every caption in the language the model just switched to.
     void applyLanguage(vexo::Language language);
     void applyLanguageStep(const vexo::LanguageStep &step);
-    TForm2 *aboutBox();
-    TForm3 *htmlEditor();
+    AboutBox *aboutBox();
+    HtmlCodeEditor *htmlEditor();
     static inline LanguageNameSource s_userLanguageSource = nullptr;
-    void FormClose();
-    void WMDropFiles(const QStringList &names);
+    void closeDown();
+    void takeDroppedFiles(const QStringList &names);
     void setBusy(bool busy);
     // Runs the job and waits for its outcome while the window stays live.
     vexo::EncodingJobResult runJob(const QString &input, const QString &output);
     void showEngineProgress(const vexo::EngineProgress &progress);
     void showJobMessage(bool error, const QString &text);
     // True when the key is discarded.
-    bool PadTopKeyPress(QKeyEvent *event);
+    bool discardsKey(QKeyEvent *event);
 
     void buildMenu();
     // Makes every control of the control table, in its order, then gives
@@ -191,12 +191,12 @@ private:
     // Writes an embedded document afresh into the private folder and opens it.
     void showHelpDocument(const vexo::HelpDocument &document);
     bool openUrl(const QUrl &url);
-    void Label6MouseEnter();
-    void Label6MouseLeave();
+    void pointerOnLink();
+    void pointerOffLink();
     // Brings a cover panel to the front (hiding its controls) or sends it back.
     void setCoverPanelInFront(std::string_view panelName, bool inFront);
     // A colour was chosen: it becomes the pad colour and the swatch's colour.
-    void NxColorPicker1Change(quint32 colour);
+    void padColourPicked(quint32 colour);
     void showPadColour(quint32 colour);
 
     vexo::SettingsModel *m_model = nullptr;
@@ -207,8 +207,8 @@ private:
     std::array<QWidget *, vexo::kWindowControls.size()> m_controls{};
     std::array<QObject *, vexo::kMenuEntries.size()> m_menuEntries{};
     std::unique_ptr<vexo::DialogChooser> m_chooser;
-    TForm2 *m_about = nullptr;
-    TForm3 *m_editor = nullptr;
+    AboutBox *m_about = nullptr;
+    HtmlCodeEditor *m_editor = nullptr;
     QSet<QObject *> m_digitFiltered;
     // Maximum lengths of typing into fields (all of them digit-filtered).
     QHash<QObject *, int> m_typingLimits;
@@ -231,49 +231,49 @@ private:
     QString m_pageVideo;
 
     // Menu
-    QAction *Open1 = nullptr;
-    QAction *Save1 = nullptr;
-    QAction *Exit2 = nullptr;
-    QAction *ForPlayer1 = nullptr;
-    QAction *ForPlayer2 = nullptr;
+    QAction *m_openItem = nullptr;
+    QAction *m_saveItem = nullptr;
+    QAction *m_exitItem = nullptr;
+    QAction *m_pageForPlayer1Item = nullptr;
+    QAction *m_pageForPlayer2Item = nullptr;
 
     // File names
-    QLineEdit *Edit1 = nullptr;
-    QLineEdit *Edit2 = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
+    QLineEdit *m_inputEdit = nullptr;
+    QLineEdit *m_outputEdit = nullptr;
+    QPushButton *m_browseInputButton = nullptr;
+    QPushButton *m_browseOutputButton = nullptr;
 
     // Extra options
-    QCheckBox *CheckBoxAdd = nullptr;
-    QLineEdit *EditAddOptions = nullptr;
-    QPushButton *ButtonOption = nullptr;
-    QPushButton *ButtonHelp = nullptr;
-    QCheckBox *CheckBoxEdit = nullptr;
-    QLineEdit *EditLine = nullptr;
-    QPushButton *ButtonShow = nullptr;
-    QPushButton *ButtonRefresh = nullptr;
+    QCheckBox *m_addOptionsBox = nullptr;
+    QLineEdit *m_addOptionsEdit = nullptr;
+    QPushButton *m_engineOptionsButton = nullptr;
+    QPushButton *m_engineHelpButton = nullptr;
+    QCheckBox *m_editLineBox = nullptr;
+    QLineEdit *m_editLine = nullptr;
+    QPushButton *m_showOptionsButton = nullptr;
+    QPushButton *m_refreshButton = nullptr;
 
     // Job status and result
-    vexo::ClickLabel *Label4 = nullptr;
-    vexo::ClickLabel *Label6 = nullptr;
-    QLabel *Label5 = nullptr;
-    QWidget *PanelProgress = nullptr;
-    QWidget *Panel1 = nullptr;
-    QLabel *LabelProgress = nullptr;
-    vexo::ClickLabel *ImagePlay = nullptr;
-    vexo::ClickLabel *LabelFinal = nullptr;
-    QTimer *Timer1 = nullptr;
+    vexo::ClickLabel *m_encodeButton = nullptr;
+    vexo::ClickLabel *m_homePageLink = nullptr;
+    QLabel *m_busyLabel = nullptr;
+    QWidget *m_progressTrack = nullptr;
+    QWidget *m_progressBlock = nullptr;
+    QLabel *m_progressLabel = nullptr;
+    vexo::ClickLabel *m_playIcon = nullptr;
+    vexo::ClickLabel *m_resultLine = nullptr;
+    QTimer *m_progressTimer = nullptr;
 
     // vexo::Settings controls the window reads by kind
-    QCheckBox *CheckVideo = nullptr;
-    QCheckBox *CheckAudio = nullptr;
-    QCheckBox *CheckBoxMD = nullptr;
-    QComboBox *ComboBoxAT = nullptr;
+    QCheckBox *m_videoSwitch = nullptr;
+    QCheckBox *m_audioSwitch = nullptr;
+    QCheckBox *m_metaDataBox = nullptr;
+    QComboBox *m_audioTypeList = nullptr;
 
     // Controls and state of the settings panel rules
-    QLabel *Label2 = nullptr;
-    QComboBox *ComboBoxVT = nullptr;
-    QComboBox *VideoBitrate = nullptr;
-    QComboBox *Preset = nullptr;
-    QWidget *Panel2 = nullptr;
+    QLabel *m_outputHeading = nullptr;
+    QComboBox *m_videoTypeList = nullptr;
+    QComboBox *m_videoBitrateList = nullptr;
+    QComboBox *m_presetList = nullptr;
+    QWidget *m_padColourPanel = nullptr;
 };

@@ -22,18 +22,18 @@
 
 using namespace vexo;
 
-void TForm1::Label4Click()
+void MainWindow::startEncoding()
 {
     if (m_busy)
         return;
-    ClearResult();
-    const QString input = Edit1->text();
-    const QString output = Edit2->text();
+    clearResult();
+    const QString input = m_inputEdit->text();
+    const QString output = m_outputEdit->text();
     const JobCheck check =
-        CheckJobInputs(input, output, CheckVideo->isChecked(), CheckAudio->isChecked());
+        CheckJobInputs(input, output, m_videoSwitch->isChecked(), m_audioSwitch->isChecked());
     if (check != JobCheck::Ok) {
         ShowPlainMessage(this, JobCheckMessage(check, language()));
-        (JobCheckFocus(check) == JobFocus::Edit1 ? Edit1 : Edit2)->setFocus();
+        (JobCheckFocus(check) == JobFocus::Edit1 ? m_inputEdit : m_outputEdit)->setFocus();
         return;
     }
 
@@ -49,27 +49,27 @@ void TForm1::Label4Click()
 
     if (result.outcome == JobOutcome::Failed) {
         showJobMessage(true, JobErrorMessage(language()));
-        ClearResult();
+        clearResult();
         return;
     }
     m_resultFile = result.outputFile;
-    ImagePlay->show();
-    LabelFinal->setText(
+    m_playIcon->show();
+    m_resultLine->setText(
         ShownLineBreaks(ResultLineText(result.outputFile, result.outputSize, language())));
-    LabelFinal->adjustSize();
+    m_resultLine->adjustSize();
     showJobMessage(false, JobFinishedMessage(language()));
-    ForPlayer1->setEnabled(true);
-    ForPlayer2->setEnabled(true);
+    m_pageForPlayer1Item->setEnabled(true);
+    m_pageForPlayer2Item->setEnabled(true);
 }
 
-EncodingJobResult TForm1::runJob(const QString &input, const QString &output)
+EncodingJobResult MainWindow::runJob(const QString &input, const QString &output)
 {
     EncodingJobRequest request;
     request.input = input;
     request.output = output;
     request.settings = settings();
     request.padColorHex = sharedValues().PadColorHex;
-    request.metaDataEnabled = CheckBoxMD->isEnabled();
+    request.metaDataEnabled = m_metaDataBox->isEnabled();
 
     EncodingJobResult result;
     bool done = false;
@@ -87,40 +87,41 @@ EncodingJobResult TForm1::runJob(const QString &input, const QString &output)
     return result;
 }
 
-const QString &TForm1::CommandOptions() const
+const QString &MainWindow::commandOptions() const
 {
     return m_job->commandOptions();
 }
 
-const QString &TForm1::CommandLine() const
+const QString &MainWindow::commandLine() const
 {
     return m_job->commandLine();
 }
 
-void TForm1::setBusy(bool busy)
+void MainWindow::setBusy(bool busy)
 {
     m_busy = busy;
-    for (QWidget *w : {static_cast<QWidget *>(Edit1), static_cast<QWidget *>(Button1),
-                       static_cast<QWidget *>(Edit2), static_cast<QWidget *>(Button2),
-                       static_cast<QWidget *>(Label4)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_inputEdit), static_cast<QWidget *>(m_browseInputButton),
+          static_cast<QWidget *>(m_outputEdit), static_cast<QWidget *>(m_browseOutputButton),
+          static_cast<QWidget *>(m_encodeButton)})
         w->setEnabled(!busy);
-    Label5->setVisible(busy);
-    Label5->raise();
-    PanelProgress->setVisible(busy);
-    LabelProgress->clear();
-    LabelProgress->setVisible(busy);
+    m_busyLabel->setVisible(busy);
+    m_busyLabel->raise();
+    m_progressTrack->setVisible(busy);
+    m_progressLabel->clear();
+    m_progressLabel->setVisible(busy);
     if (busy)
-        Timer1->start();
+        m_progressTimer->start();
     else
-        Timer1->stop();
+        m_progressTimer->stop();
 }
 
-void TForm1::showEngineProgress(const vexo::EngineProgress &progress)
+void MainWindow::showEngineProgress(const vexo::EngineProgress &progress)
 {
-    LabelProgress->setText(ProgressLabelText(progress, language()));
+    m_progressLabel->setText(ProgressLabelText(progress, language()));
 }
 
-void TForm1::showJobMessage(bool error, const QString &text)
+void MainWindow::showJobMessage(bool error, const QString &text)
 {
     QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Information, AppTitle(),
                     ShownLineBreaks(text), QMessageBox::Ok, this);
@@ -129,12 +130,12 @@ void TForm1::showJobMessage(bool error, const QString &text)
     box.exec();
 }
 
-void TForm1::Timer1Timer()
+void MainWindow::moveProgressBlock()
 {
-    Panel1->move(NextProgressBlockLeft(Panel1->x()), Panel1->y());
+    m_progressBlock->move(NextProgressBlockLeft(m_progressBlock->x()), m_progressBlock->y());
 }
 
-void TForm1::ImagePlayClick()
+void MainWindow::playResult()
 {
     // The file the result line names, even if the fields were edited since.
     if (!m_resultFile.isEmpty())

@@ -53,19 +53,19 @@ void setPicture(ClickLabel *image, const QPixmap &picture)
 
 // ---------------------------------------------------------------- building
 
-QWidget *TForm1::controlNamed(std::string_view name) const
+QWidget *MainWindow::controlNamed(std::string_view name) const
 {
     const std::size_t row = RowOf(kWindowControls, name);
     return row < m_controls.size() ? m_controls[row] : nullptr;
 }
 
-QObject *TForm1::menuEntryNamed(std::string_view name) const
+QObject *MainWindow::menuEntryNamed(std::string_view name) const
 {
     const std::size_t row = RowOf(kMenuEntries, name);
     return row < m_menuEntries.size() ? m_menuEntries[row] : nullptr;
 }
 
-QWidget *TForm1::createControl(const WindowControl &c)
+QWidget *MainWindow::createControl(const WindowControl &c)
 {
     const QString caption = captionOf(c.caption, c.name);
     const SettingsControl *setting = FindSettingsControl(c.name);
@@ -156,56 +156,58 @@ QWidget *TForm1::createControl(const WindowControl &c)
     return control;
 }
 
-void TForm1::buildControls()
+void MainWindow::buildControls()
 {
     for (std::size_t row = 0; row < kWindowControls.size(); ++row)
         m_controls[row] = createControl(kWindowControls[row]);
 
-    Edit1 = control<QLineEdit>("Edit1");
-    Edit2 = control<QLineEdit>("Edit2");
-    Button1 = control<QPushButton>("Button1");
-    Button2 = control<QPushButton>("Button2");
-    CheckBoxAdd = control<QCheckBox>("CheckBoxAdd");
-    EditAddOptions = control<QLineEdit>("EditAddOptions");
-    ButtonOption = control<QPushButton>("ButtonOption");
-    ButtonHelp = control<QPushButton>("ButtonHelp");
-    CheckBoxEdit = control<QCheckBox>("CheckBoxEdit");
-    EditLine = control<QLineEdit>("EditLine");
-    ButtonShow = control<QPushButton>("ButtonShow");
-    ButtonRefresh = control<QPushButton>("ButtonRefresh");
-    Label4 = control<ClickLabel>("Label4");
-    Label6 = control<ClickLabel>("Label6");
-    Label5 = control<QLabel>("Label5");
-    PanelProgress = control<QWidget>("PanelProgress");
-    LabelProgress = control<QLabel>("LabelProgress");
-    ImagePlay = control<ClickLabel>("ImagePlay");
-    LabelFinal = control<ClickLabel>("LabelFinal");
-    CheckVideo = control<QCheckBox>("CheckVideo");
-    CheckAudio = control<QCheckBox>("CheckAudio");
-    CheckBoxMD = control<QCheckBox>("CheckBoxMD");
-    ComboBoxAT = control<QComboBox>("ComboBoxAT");
-    Label2 = control<QLabel>("Label2");
-    ComboBoxVT = control<QComboBox>("ComboBoxVT");
-    VideoBitrate = control<QComboBox>("VideoBitrate");
-    Preset = control<QComboBox>("Preset");
+    m_inputEdit = control<QLineEdit>("Edit1");
+    m_outputEdit = control<QLineEdit>("Edit2");
+    m_browseInputButton = control<QPushButton>("Button1");
+    m_browseOutputButton = control<QPushButton>("Button2");
+    m_addOptionsBox = control<QCheckBox>("CheckBoxAdd");
+    m_addOptionsEdit = control<QLineEdit>("EditAddOptions");
+    m_engineOptionsButton = control<QPushButton>("ButtonOption");
+    m_engineHelpButton = control<QPushButton>("ButtonHelp");
+    m_editLineBox = control<QCheckBox>("CheckBoxEdit");
+    m_editLine = control<QLineEdit>("EditLine");
+    m_showOptionsButton = control<QPushButton>("ButtonShow");
+    m_refreshButton = control<QPushButton>("ButtonRefresh");
+    m_encodeButton = control<ClickLabel>("Label4");
+    m_homePageLink = control<ClickLabel>("Label6");
+    m_busyLabel = control<QLabel>("Label5");
+    m_progressTrack = control<QWidget>("PanelProgress");
+    m_progressLabel = control<QLabel>("LabelProgress");
+    m_playIcon = control<ClickLabel>("ImagePlay");
+    m_resultLine = control<ClickLabel>("LabelFinal");
+    m_videoSwitch = control<QCheckBox>("CheckVideo");
+    m_audioSwitch = control<QCheckBox>("CheckAudio");
+    m_metaDataBox = control<QCheckBox>("CheckBoxMD");
+    m_audioTypeList = control<QComboBox>("ComboBoxAT");
+    m_outputHeading = control<QLabel>("Label2");
+    m_videoTypeList = control<QComboBox>("ComboBoxVT");
+    m_videoBitrateList = control<QComboBox>("VideoBitrate");
+    m_presetList = control<QComboBox>("Preset");
 
     applyLooks();
 
-    connect(Edit1, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(CheckBoxAdd, &QCheckBox::toggled, this, &TForm1::CheckBoxAddClick);
-    connect(CheckBoxEdit, &QCheckBox::toggled, this, &TForm1::CheckBoxEditClick);
-    connect(ButtonRefresh, &QPushButton::clicked, this, &TForm1::CheckBoxEditClick);
-    connect(ButtonShow, &QPushButton::clicked, this, &TForm1::ButtonShowClick);
-    connect(ImagePlay, &ClickLabel::clicked, this, &TForm1::ImagePlayClick);
-    connect(LabelFinal, &ClickLabel::clicked, this, &TForm1::ImagePlayClick);
-    connect(Label4, &ClickLabel::clicked, this, &TForm1::Label4Click);
-    connect(control<ClickLabel>("ImageSave"), &ClickLabel::clicked, this, &TForm1::ImageSaveClick);
-    connect(control<ClickLabel>("ImageOpen"), &ClickLabel::clicked, this, &TForm1::ImageOpenClick);
+    connect(m_inputEdit, &QLineEdit::textChanged, this, &MainWindow::deriveOutputName);
+    connect(m_browseInputButton, &QPushButton::clicked, this, &MainWindow::browseInput);
+    connect(m_browseOutputButton, &QPushButton::clicked, this, &MainWindow::browseOutput);
+    connect(m_addOptionsBox, &QCheckBox::toggled, this, &MainWindow::addOptionsToggled);
+    connect(m_editLineBox, &QCheckBox::toggled, this, &MainWindow::refreshEditLine);
+    connect(m_refreshButton, &QPushButton::clicked, this, &MainWindow::refreshEditLine);
+    connect(m_showOptionsButton, &QPushButton::clicked, this, &MainWindow::showOptions);
+    connect(m_playIcon, &ClickLabel::clicked, this, &MainWindow::playResult);
+    connect(m_resultLine, &ClickLabel::clicked, this, &MainWindow::playResult);
+    connect(m_encodeButton, &ClickLabel::clicked, this, &MainWindow::startEncoding);
+    connect(control<ClickLabel>("ImageSave"), &ClickLabel::clicked, this,
+            &MainWindow::saveOptionFile);
+    connect(control<ClickLabel>("ImageOpen"), &ClickLabel::clicked, this,
+            &MainWindow::openOptionFile);
 }
 
-void TForm1::applyLooks()
+void MainWindow::applyLooks()
 {
     const auto label = [this](ControlName name, const QFont &font, const QColor &colour) {
         auto *l = control<QLabel>(name);
@@ -217,20 +219,20 @@ void TForm1::applyLooks()
 
     // File names
     setPicture(control<ClickLabel>("Image1"), artwork::Banner());
-    Label6->setText(HomePageCaption());
-    SetTextColour(Label6, kNavy);
-    Label6->setCursor(Qt::PointingHandCursor);
-    Label6->adjustSize();
+    m_homePageLink->setText(HomePageCaption());
+    SetTextColour(m_homePageLink, kNavy);
+    m_homePageLink->setCursor(Qt::PointingHandCursor);
+    m_homePageLink->adjustSize();
     label("Label1", SansFont(13, true), kBlue);
     label("Label2", SansFont(13, true), kBlue);
-    for (QLineEdit *edit : {Edit1, Edit2}) {
+    for (QLineEdit *edit : {m_inputEdit, m_outputEdit}) {
         edit->setFont(SansFont(16, true));
         edit->setStyleSheet(QStringLiteral("QLineEdit { background-color: rgb(250, 255, 255);"
                                            " border: 1px solid rgb(122, 138, 153); }"));
     }
     const QString flat = QStringLiteral("QLineEdit { background-color: white;"
                                         " border: 1px solid rgb(122, 138, 153); }");
-    for (QLineEdit *edit : {EditAddOptions, EditLine})
+    for (QLineEdit *edit : {m_addOptionsEdit, m_editLine})
         edit->setStyleSheet(flat);
 
     // The encode button and the job's status
@@ -238,26 +240,26 @@ void TForm1::applyLooks()
     label("Label3", SansFont(13, true), kBlue);
     // Opaque, so that it hides the caption beneath while a job runs.
     SetBackground(label("Label5", SansFont(13, true), kRed), Qt::white);
-    SetBackground(PanelProgress, Qt::white);
-    auto *track = new QLabel(PanelProgress);
+    SetBackground(m_progressTrack, Qt::white);
+    auto *track = new QLabel(m_progressTrack);
     track->setObjectName(QStringLiteral("Image3"));
     track->setPixmap(artwork::ProgressTrack());
     track->setScaledContents(true);
     track->setGeometry(0, 0, 174, 11);
-    Panel1 = new QWidget(PanelProgress);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    SetBackground(Panel1, QColor(217, 217, 255));
-    Panel1->setGeometry(2, 2, 9, 7);
+    m_progressBlock = new QWidget(m_progressTrack);
+    m_progressBlock->setObjectName(QStringLiteral("Panel1"));
+    SetBackground(m_progressBlock, QColor(217, 217, 255));
+    m_progressBlock->setGeometry(2, 2, 9, 7);
     // The real percentage and time left, read from the engine's progress lines.
-    LabelProgress->setFixedSize(LabelProgress->size());
-    SetTextColour(LabelProgress, kBlue);
-    setPicture(ImagePlay, artwork::PlayIcon());
-    ImagePlay->setCursor(Qt::PointingHandCursor);
-    LabelFinal->setFont(SansFont(11, true));
-    SetTextColour(LabelFinal, kGreen);
-    LabelFinal->setCursor(Qt::PointingHandCursor);
-    LabelFinal->setTextFormat(Qt::PlainText);
-    Label4->setCursor(Qt::PointingHandCursor);
+    m_progressLabel->setFixedSize(m_progressLabel->size());
+    SetTextColour(m_progressLabel, kBlue);
+    setPicture(m_playIcon, artwork::PlayIcon());
+    m_playIcon->setCursor(Qt::PointingHandCursor);
+    m_resultLine->setFont(SansFont(11, true));
+    SetTextColour(m_resultLine, kGreen);
+    m_resultLine->setCursor(Qt::PointingHandCursor);
+    m_resultLine->setTextFormat(Qt::PlainText);
+    m_encodeButton->setCursor(Qt::PointingHandCursor);
 
     // Options
     setPicture(control<ClickLabel>("ImageBack"), artwork::OptionsBackground());
@@ -285,17 +287,17 @@ void TForm1::applyLooks()
     SetBackground(swatch, Qt::white);
     swatch->setCursor(Qt::PointingHandCursor);
     // The colour and the arrow let clicks through, so that the swatch is one target.
-    Panel2 = new ClickLabel(swatch);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setGeometry(2, 2, 18, 17);
-    SetBackground(Panel2, Qt::black);
-    Panel2->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_padColourPanel = new ClickLabel(swatch);
+    m_padColourPanel->setObjectName(QStringLiteral("Panel2"));
+    m_padColourPanel->setGeometry(2, 2, 18, 17);
+    SetBackground(m_padColourPanel, Qt::black);
+    m_padColourPanel->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *arrow = new ClickLabel(swatch);
     arrow->setObjectName(QStringLiteral("Image4"));
     arrow->setPixmap(artwork::DropArrow());
     arrow->setGeometry(21, 1, 9, 19);
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(swatch, &ClickLabel::clicked, this, &TForm1::PanelColorClick);
+    connect(swatch, &ClickLabel::clicked, this, &MainWindow::choosePadColour);
 
     // The last caption before the window's edge gets the narrowest cut.
     auto *normal = control<QLabel>("StaticText16");
@@ -305,14 +307,14 @@ void TForm1::applyLooks()
     normal->adjustSize();
 }
 
-void TForm1::filterDigits()
+void MainWindow::filterDigits()
 {
     for (const SettingsControl &c : kSettingsControls)
         if (c.digitsOnly)
             filterDigits(controlNamed(c.name));
 }
 
-void TForm1::filterDigits(QWidget *control)
+void MainWindow::filterDigits(QWidget *control)
 {
     // A list's typing reaches its line edit directly or through the list, so
     // both are watched.
@@ -324,7 +326,7 @@ void TForm1::filterDigits(QWidget *control)
     control->installEventFilter(this);
 }
 
-void TForm1::buildMenu()
+void MainWindow::buildMenu()
 {
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
@@ -348,33 +350,33 @@ void TForm1::buildMenu()
         m_menuEntries[row] = entry;
     }
 
-    const auto connectItem = [this](MenuName name, void (TForm1::*handler)()) {
+    const auto connectItem = [this](MenuName name, void (MainWindow::*handler)()) {
         connect(menuItem(name), &QAction::triggered, this, handler);
     };
-    Open1 = menuItem("Open1");
-    Save1 = menuItem("Save1");
-    Exit2 = menuItem("Exit2");
-    ForPlayer1 = menuItem("ForPlayer1");
-    ForPlayer2 = menuItem("ForPlayer2");
-    ForPlayer1->setEnabled(false);
-    ForPlayer2->setEnabled(false);
-    connectItem("Open1", &TForm1::Open1Click);
-    connectItem("Save1", &TForm1::Save1Click);
-    connectItem("Exit2", &TForm1::Exit2Click);
-    connectItem("Player1", &TForm1::Player1Click);
-    connectItem("Player2", &TForm1::Player2Click);
-    connectItem("HTMLCode1", &TForm1::HTMLCode1Click);
-    connectItem("ForPlayer1", &TForm1::ForPlayer1Click);
-    connectItem("ForPlayer2", &TForm1::ForPlayer2Click);
-    connectItem("Francais1", &TForm1::Francais1Click);
-    connectItem("English1", &TForm1::English1Click);
-    connectItem("HomePage1", &TForm1::HomePage1Click);
-    connectItem("FFmpegOptions1", &TForm1::ButtonOptionClick);
-    connectItem("FFmpegDocumentation1", &TForm1::ButtonHelpClick);
-    connectItem("AboutVexoVOVOzezeze1", &TForm1::AboutVexoVOVOzezeze1Click);
+    m_openItem = menuItem("Open1");
+    m_saveItem = menuItem("Save1");
+    m_exitItem = menuItem("Exit2");
+    m_pageForPlayer1Item = menuItem("ForPlayer1");
+    m_pageForPlayer2Item = menuItem("ForPlayer2");
+    m_pageForPlayer1Item->setEnabled(false);
+    m_pageForPlayer2Item->setEnabled(false);
+    connectItem("Open1", &MainWindow::openFromMenu);
+    connectItem("Save1", &MainWindow::saveFromMenu);
+    connectItem("Exit2", &MainWindow::exitFromMenu);
+    connectItem("Player1", &MainWindow::exportPlayer1);
+    connectItem("Player2", &MainWindow::exportPlayer2);
+    connectItem("HTMLCode1", &MainWindow::showHtmlCodeEditor);
+    connectItem("ForPlayer1", &MainWindow::writePageForPlayer1);
+    connectItem("ForPlayer2", &MainWindow::writePageForPlayer2);
+    connectItem("Francais1", &MainWindow::chooseFrench);
+    connectItem("English1", &MainWindow::chooseEnglish);
+    connectItem("HomePage1", &MainWindow::openHomePage);
+    connectItem("FFmpegOptions1", &MainWindow::showEngineOptions);
+    connectItem("FFmpegDocumentation1", &MainWindow::showEngineDocumentation);
+    connectItem("AboutVexoVOVOzezeze1", &MainWindow::showAboutBox);
 }
 
-void TForm1::applyTabOrder()
+void MainWindow::applyTabOrder()
 {
     std::vector<const WindowControl *> order;
     for (const WindowControl &c : kWindowControls)

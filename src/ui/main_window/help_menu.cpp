@@ -15,25 +15,25 @@ using namespace vexo;
 
 // ---------------------------------------------------------------- help menu
 
-void TForm1::connectHelpLinks()
+void MainWindow::connectHelpLinks()
 {
-    connect(ButtonOption, &QPushButton::clicked, this, &TForm1::ButtonOptionClick);
-    connect(ButtonHelp, &QPushButton::clicked, this, &TForm1::ButtonHelpClick);
-    connect(Label6, &ClickLabel::clicked, this, &TForm1::Label6Click);
-    Label6->installEventFilter(this);
+    connect(m_engineOptionsButton, &QPushButton::clicked, this, &MainWindow::showEngineOptions);
+    connect(m_engineHelpButton, &QPushButton::clicked, this, &MainWindow::showEngineDocumentation);
+    connect(m_homePageLink, &ClickLabel::clicked, this, &MainWindow::homePageLinkClicked);
+    m_homePageLink->installEventFilter(this);
 }
 
-void TForm1::ButtonOptionClick()
+void MainWindow::showEngineOptions()
 {
     showHelpDocument(HelpDocumentFor(HelpDocumentId::UsageText));
 }
 
-void TForm1::ButtonHelpClick()
+void MainWindow::showEngineDocumentation()
 {
     showHelpDocument(HelpDocumentFor(HelpDocumentId::Documentation));
 }
 
-void TForm1::showHelpDocument(const HelpDocument &document)
+void MainWindow::showHelpDocument(const HelpDocument &document)
 {
     UserText error;
     const QString folder = m_tempDir.path(&error);
@@ -49,40 +49,40 @@ void TForm1::showHelpDocument(const HelpDocument &document)
     openUrl(QUrl::fromLocalFile(written.path));
 }
 
-void TForm1::HomePage1Click()
+void MainWindow::openHomePage()
 {
     openUrl(QUrl(HomePageAddress(language())));
 }
 
-void TForm1::Label6Click()
+void MainWindow::homePageLinkClicked()
 {
-    HomePage1Click();
+    openHomePage();
 }
 
-bool TForm1::openUrl(const QUrl &url)
+bool MainWindow::openUrl(const QUrl &url)
 {
     return m_urlOpener ? m_urlOpener(url) : QDesktopServices::openUrl(url);
 }
 
-void TForm1::Label6MouseEnter()
+void MainWindow::pointerOnLink()
 {
     // Only the style changes: the palette, and so the navy, is left alone.
-    QFont font = Label6->font();
+    QFont font = m_homePageLink->font();
     font.setUnderline(true);
-    Label6->setFont(font);
+    m_homePageLink->setFont(font);
 }
 
-void TForm1::Label6MouseLeave()
+void MainWindow::pointerOffLink()
 {
-    QFont font = Label6->font();
+    QFont font = m_homePageLink->font();
     font.setUnderline(false);
-    Label6->setFont(font);
+    m_homePageLink->setFont(font);
 }
 
-void TForm1::AboutVexoVOVOzezeze1Click()
+void MainWindow::showAboutBox()
 {
     // Shown beside this window, never modal; one already open comes forward.
-    TForm2 *about = aboutBox();
+    AboutBox *about = aboutBox();
     about->show();
     about->raise();
     about->activateWindow();

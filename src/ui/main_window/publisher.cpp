@@ -13,14 +13,14 @@ using namespace vexo;
 
 // ---------------------------------------------------------------- player menu
 
-void TForm1::HTMLCode1Click()
+void MainWindow::showHtmlCodeEditor()
 {
-    TForm3 *editor = htmlEditor();
+    HtmlCodeEditor *editor = htmlEditor();
     // Shown without blocking this window, then always on Player 1.
     editor->show();
     editor->raise();
     editor->activateWindow();
-    editor->RadioButton1Click();
+    editor->choosePlayer1();
 }
 
 // ------------------------------------------------------ player and page export
@@ -49,7 +49,7 @@ ExportOutcome exportPlayer(DialogChooser &chooser, QWidget *parent, EmbedPlayer 
     return {{}, PlayerExtractedMessage(language, folder)};
 }
 
-ExportOutcome exportPage(TForm3 *editor, const QString &outputPath, EmbedPlayer player,
+ExportOutcome exportPage(HtmlCodeEditor *editor, const QString &outputPath, EmbedPlayer player,
                          Language language)
 {
     if (!editor)
@@ -57,10 +57,10 @@ ExportOutcome exportPage(TForm3 *editor, const QString &outputPath, EmbedPlayer 
     // The editor builds the code from the main window's values; the page
     // takes it from the clipboard, where it stays afterwards.
     if (player == EmbedPlayer::Player2)
-        editor->RadioButton2Click();
+        editor->choosePlayer2();
     else
-        editor->RadioButton1Click();
-    editor->Panel1Click();
+        editor->choosePlayer1();
+    editor->copyToClipboard();
     const QByteArray page = PageText(QGuiApplication::clipboard()->text());
 
     // The player first: when it cannot be written, no page is.
@@ -77,7 +77,7 @@ ExportOutcome exportPage(TForm3 *editor, const QString &outputPath, EmbedPlayer 
 
 } // namespace
 
-void TForm1::Player1Click()
+void MainWindow::exportPlayer1()
 {
     const ExportOutcome done =
         exportPlayer(dialogChooser(), this, EmbedPlayer::Player1, language());
@@ -87,7 +87,7 @@ void TForm1::Player1Click()
         ShowPlainMessage(this, done.message);
 }
 
-void TForm1::Player2Click()
+void MainWindow::exportPlayer2()
 {
     const ExportOutcome done =
         exportPlayer(dialogChooser(), this, EmbedPlayer::Player2, language());
@@ -97,10 +97,10 @@ void TForm1::Player2Click()
         ShowPlainMessage(this, done.message);
 }
 
-void TForm1::ForPlayer1Click()
+void MainWindow::writePageForPlayer1()
 {
     // The page is for the video the result line names, whatever was typed since.
-    m_pageVideo = m_resultFile.isEmpty() ? Edit2->text() : m_resultFile;
+    m_pageVideo = m_resultFile.isEmpty() ? m_outputEdit->text() : m_resultFile;
     const ExportOutcome done =
         exportPage(htmlEditor(), m_pageVideo, EmbedPlayer::Player1, language());
     m_pageVideo.clear();
@@ -110,10 +110,10 @@ void TForm1::ForPlayer1Click()
         ShowPlainMessage(this, done.message);
 }
 
-void TForm1::ForPlayer2Click()
+void MainWindow::writePageForPlayer2()
 {
     // The page is for the video the result line names, whatever was typed since.
-    m_pageVideo = m_resultFile.isEmpty() ? Edit2->text() : m_resultFile;
+    m_pageVideo = m_resultFile.isEmpty() ? m_outputEdit->text() : m_resultFile;
     const ExportOutcome done =
         exportPage(htmlEditor(), m_pageVideo, EmbedPlayer::Player2, language());
     m_pageVideo.clear();
