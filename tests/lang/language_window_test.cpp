@@ -10,10 +10,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <algorithm>
 #include <memory>
+#include <string_view>
 
 using namespace vexo;
 
@@ -32,6 +35,12 @@ QString captionOf(const QObject *control)
     if (auto *menu = qobject_cast<const QMenu *>(control))
         return menu->title();
     return control->property("text").toString();
+}
+
+const CaptionRow &captionRow(std::string_view control)
+{
+    return *std::find_if(kCaptionTable.begin(), kCaptionTable.end(),
+                         [control](const CaptionRow &row) { return row.control() == control; });
 }
 
 } // namespace
@@ -55,6 +64,9 @@ private slots:
     void startsInFrenchOnlyForExactlyFrancais_data();
     void startsInFrenchOnlyForExactlyFrancais();
     void companionWindowsMadeOnFirstUseSpeakTheWindowsLanguage();
+    void offersEveryLanguageInTheMenu_data();
+    void offersEveryLanguageInTheMenu();
+    void editorFollowsTheLanguageItIsToldOf();
 
 private:
     // A main-window control by name: the client area's widgets, then the
@@ -206,6 +218,11 @@ void LanguageWindowTest::keepsHeadingsInPlaceOverSwitches()
         // Only the left edges move.
         QCOMPARE(widget("StaticText17")->y(), 247);
         QCOMPARE(widget("StaticText18")->y(), 247);
+        // The application's own notice of the change comes later and moves nothing.
+        QCoreApplication::processEvents();
+        QCOMPARE(widget("StaticText17")->x(), padLefts.at(i));
+        QCOMPARE(widget("StaticText18")->x(), cropLefts.at(i));
+        QCOMPARE(widget("Label4")->width(), label4Widths.at(i));
     }
 }
 
@@ -309,6 +326,50 @@ void LanguageWindowTest::companionWindowsMadeOnFirstUseSpeakTheWindowsLanguage()
     auto *about = window.findChild<AboutBox *>();
     QVERIFY(about && about->isVisible());
     about->close();
+}
+
+void LanguageWindowTest::offersEveryLanguageInTheMenu_data()
+{
+    QTest::addColumn<int>("row");
+    for (std::size_t i = 0; i < kLanguages.size(); ++i)
+        QTest::newRow(kLanguages[i].code) << int(i);
+}
+
+void LanguageWindowTest::offersEveryLanguageInTheMenu()
+{
+    QFETCH(int, row);
+    const LanguageRow &language = kLanguages[std::size_t(row)];
+    auto *menu = m_window->menuBar()->findChild<QMenu *>(QStringLiteral("Language1"));
+    QVERIFY(menu);
+    QCOMPARE(menu->actions().size(), qsizetype(kLanguages.size()));
+    QAction *item = menu->actions().at(row);
+    QCOMPARE(item->objectName(), QString::fromLatin1(language.menuEntry));
+    QCOMPARE(item->text(), QString::fromUtf8(language.menuCaption));
+    item->trigger();
+    QCOMPARE(m_window->model().language(), language.language);
+    QCOMPARE(captionOf(mainControl(QStringLiteral("Label3"))),
+             CaptionText(captionRow("Label3"), language.language));
+    // The entries keep their captions in every language.
+    QCOMPARE(item->text(), QString::fromUtf8(language.menuCaption));
+}
+
+void LanguageWindowTest::editorFollowsTheLanguageItIsToldOf()
+{
+    // Whatever tells the application its language changed reaches the
+    // editor, which reads the language from its source; its fields stay.
+    Language told = Language::English;
+    HtmlCodeEditor editor;
+    editor.setLanguageSource([&told] { return told; });
+    auto *title = editor.findChild<QLabel *>(QStringLiteral("Label11"));
+    auto *videoName = editor.findChild<QLineEdit *>(QStringLiteral("Edit3"));
+    QVERIFY(title && videoName);
+    videoName->setText(QStringLiteral("clip"));
+    QCOMPARE(title->text(), QStringLiteral("Title:"));
+    told = Language::French;
+    QCoreApplication::postEvent(&editor, new QEvent(QEvent::LanguageChange));
+    QTRY_COMPARE(title->text(), QStringLiteral("Titre:"));
+    QCOMPARE(videoName->text(), QStringLiteral("clip"));
+    QCOMPARE(editor.findChild<QLabel *>(QStringLiteral("Panel1"))->size(), QSize(121, 25));
 }
 
 QTEST_MAIN(LanguageWindowTest)

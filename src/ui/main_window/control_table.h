@@ -156,7 +156,7 @@ struct MenuEntry
     const char *caption = nullptr; // as for WindowControl
 };
 
-inline constexpr std::array<MenuEntry, 21> kMenuEntries{{
+inline constexpr std::array<MenuEntry, 19> kMenuEntries{{
     {"File1", MenuKind::Menu, nullptr},
     {"Open1", MenuKind::Item, "File1"},
     {"Save1", MenuKind::Item, "File1"},
@@ -169,9 +169,8 @@ inline constexpr std::array<MenuEntry, 21> kMenuEntries{{
     {"HTMLPage1", MenuKind::Menu, "Player"},
     {"ForPlayer1", MenuKind::Item, "HTMLPage1"},
     {"ForPlayer2", MenuKind::Item, "HTMLPage1"},
+    // Its entries come from the language table.
     {"Language1", MenuKind::Menu, nullptr},
-    {"Francais1", MenuKind::Item, "Language1", "Francais"},
-    {"English1", MenuKind::Item, "Language1", "English"},
     {"Help1", MenuKind::Menu, nullptr},
     {"HomePage1", MenuKind::Item, "Help1"},
     {"FFmpegOptions1", MenuKind::Item, "Help1"},

@@ -3,8 +3,6 @@
 #include "core/encoding/encoding_job.h"
 #include "core/encoding/option_string.h"
 #include "core/lang/app_title.h"
-#include "core/lang/catalogue.h"
-#include "core/lang/language_switch.h"
 #include "core/platform/file_names.h"
 #include "core/platform/user_language.h"
 #include "core/settings/option_file.h"
@@ -144,11 +142,14 @@ void MainWindow::setCompanionWindows(AboutBox *about, HtmlCodeEditor *editor)
 {
     m_about = about;
     m_editor = editor;
-    // The editor reads the current size and output path whenever a player is chosen.
-    if (m_editor)
+    // The editor reads the current size and output path whenever a player is
+    // chosen, and speaks the window's language.
+    if (m_editor) {
         m_editor->setMainWindowValues(
             [this] { return settings().VideoSize; },
             [this] { return m_pageVideo.isEmpty() ? m_outputEdit->text() : m_pageVideo; });
+        m_editor->setLanguageSource([this] { return language(); });
+    }
 }
 
 AboutBox *MainWindow::aboutBox()
@@ -163,12 +164,6 @@ HtmlCodeEditor *MainWindow::htmlEditor()
 {
     if (!m_editor) {
         setCompanionWindows(m_about, new HtmlCodeEditor(this));
-        // It starts in English; it speaks what the window speaks now.
-        if (language() != kSourceLanguage)
-            for (const LanguageStep &step :
-                 LanguageSwitchPlan(language(), kSourceLanguage, settings().CheckVideo))
-                if (step.window == CaptionWindow::Editor)
-                    applyLanguageStep(step);
     }
     return m_editor;
 }
@@ -363,72 +358,6 @@ void MainWindow::showOptions()
 {
     if (m_editLineBox->isChecked())
         ShowPlainMessage(this, BuildOptions(settings(), sharedValues().PadColorHex));
-}
-
-void MainWindow::chooseFrench()
-{
-    m_model->setLanguage(Language::French);
-}
-
-void MainWindow::chooseEnglish()
-{
-    m_model->setLanguage(Language::English);
-}
-
-void MainWindow::applyLanguage(Language language)
-{
-    const std::vector<LanguageStep> plan =
-        LanguageSwitchPlan(language, m_shownLanguage, settings().CheckVideo);
-    m_shownLanguage = language;
-    // Qt's own texts follow; without their catalogue they stay English.
-    UseCatalogues(language);
-    m_chooser->setLanguage(language);
-    m_console->setLanguage(language);
-    for (const LanguageStep &step : plan)
-        applyLanguageStep(step);
-}
-
-void MainWindow::applyLanguageStep(const LanguageStep &step)
-{
-    // The editor has controls named like some of ours (Panel1), so each
-    // row is looked up in its own window only.
-    QObject *target = nullptr;
-    const QByteArray name = step.control.toLatin1();
-    const std::string_view tableName(name.constData(), std::size_t(name.size()));
-    if (step.window == CaptionWindow::Editor)
-        target = m_editor ? m_editor->findChild<QObject *>(step.control) : nullptr;
-    else if (!(target = controlNamed(tableName)))
-        target = menuEntryNamed(tableName);
-    // A control its window does not have is passed over.
-    if (!target)
-        return;
-    auto *widget = qobject_cast<QWidget *>(target);
-    switch (step.kind) {
-    case LanguageStep::Kind::Caption: {
-        // A caption keeps its place. A label sized to its text follows
-        // it; one given its own size (a button face) keeps that size; a
-        // check box only grows.
-        auto *label = qobject_cast<QLabel *>(target);
-        const bool followsText = label && label->size() == label->sizeHint();
-        if (auto *menu = qobject_cast<QMenu *>(target))
-            menu->setTitle(step.text);
-        else if (target->metaObject()->indexOfProperty("text") >= 0)
-            target->setProperty("text", step.text);
-        if (followsText)
-            label->adjustSize();
-        else if (auto *box = qobject_cast<QCheckBox *>(target))
-            box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
-        break;
-    }
-    case LanguageStep::Kind::Width:
-        if (widget)
-            widget->resize(step.value, widget->height());
-        break;
-    case LanguageStep::Kind::ShiftLeft:
-        if (widget)
-            widget->move(widget->x() + step.value, widget->y());
-        break;
-    }
 }
 
 // ---------------------------------------------------------------- panel rules

@@ -94,6 +94,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private slots:
     void browseInput();
@@ -108,8 +109,6 @@ private slots:
     void startEncoding();
     void moveProgressBlock();
     void playResult();
-    void chooseFrench();
-    void chooseEnglish();
     // Rules of the settings panel
     void applyVideoSwitch();
     void applyAudioSwitch();
@@ -140,8 +139,11 @@ private:
     void firstShown();
     // The interface language of every two-language text.
     vexo::Language language() const { return m_model->language(); }
-    // Shows every caption in the language the model just switched to.
+    // The model switched to `language`: the catalogues follow, and the
+    // windows are told.
     void applyLanguage(vexo::Language language);
+    // Captions and places from the language shown to the model's.
+    void retranslate();
     void applyLanguageStep(const vexo::LanguageStep &step);
     AboutBox *aboutBox();
     HtmlCodeEditor *htmlEditor();
@@ -157,6 +159,8 @@ private:
     bool discardsKey(QKeyEvent *event);
 
     void buildMenu();
+    // One entry per language, in the language table's order.
+    void buildLanguageMenu();
     // Makes every control of the control table, in its order, then gives
     // each its look and connects the handlers.
     void buildControls();

@@ -349,6 +349,7 @@ void MainWindow::buildMenu()
         entry->setObjectName(QString::fromLatin1(e.name));
         m_menuEntries[row] = entry;
     }
+    buildLanguageMenu();
 
     const auto connectItem = [this](MenuName name, void (MainWindow::*handler)()) {
         connect(menuItem(name), &QAction::triggered, this, handler);
@@ -368,8 +369,6 @@ void MainWindow::buildMenu()
     connectItem("HTMLCode1", &MainWindow::showHtmlCodeEditor);
     connectItem("ForPlayer1", &MainWindow::writePageForPlayer1);
     connectItem("ForPlayer2", &MainWindow::writePageForPlayer2);
-    connectItem("Francais1", &MainWindow::chooseFrench);
-    connectItem("English1", &MainWindow::chooseEnglish);
     connectItem("HomePage1", &MainWindow::openHomePage);
     connectItem("FFmpegOptions1", &MainWindow::showEngineOptions);
     connectItem("FFmpegDocumentation1", &MainWindow::showEngineDocumentation);
