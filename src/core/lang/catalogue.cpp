@@ -9,20 +9,25 @@ namespace vexo {
 
 namespace {
 
-// One per language, loaded from the program's resources on first use; the
-// source language's stays empty.
-QTranslator &catalogueOf(Language language)
+// One per language, loaded from the program's resources; the source
+// language's stays empty. A catalogue that cannot be loaded leaves its
+// language's texts in English.
+struct Catalogues
 {
-    static std::array<QTranslator, kLanguages.size()> catalogues;
-    static const bool loaded = [] {
+    Catalogues()
+    {
         for (std::size_t i = 0; i < kLanguages.size(); ++i)
             if (kLanguages[i].language != kSourceLanguage)
-                (void)catalogues[i].load(
+                (void)byRow[i].load(
                     QStringLiteral(":/i18n/vexo_%1.qm").arg(QLatin1String(kLanguages[i].code)));
-        return true;
-    }();
-    Q_UNUSED(loaded);
-    return catalogues[LanguageIndex(language)];
+    }
+    std::array<QTranslator, kLanguages.size()> byRow;
+};
+
+QTranslator &catalogueOf(Language language)
+{
+    static Catalogues catalogues;
+    return catalogues.byRow[LanguageIndex(language)];
 }
 
 } // namespace
