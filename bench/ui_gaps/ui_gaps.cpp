@@ -37,7 +37,9 @@ int main(int argc, char **argv)
     qint64 last = -1;
     std::vector<qint64> gaps;
     bool measuring = false;
+    bool clicked = false;
     QString outcome;
+    QWidget *encode = client->findChild<QWidget *>(QStringLiteral("Label4"));
     QTimer tick;
     tick.setInterval(kTickMs);
     QObject::connect(&tick, &QTimer::timeout, [&] {
@@ -52,16 +54,19 @@ int main(int argc, char **argv)
                 outcome = box->text();
                 box->accept();
             }
+        // The window is idle again once the job's outcome has been shown.
+        if (clicked && encode->isEnabled() && !QApplication::activeModalWidget()) {
+            tick.stop();
+            app.quit();
+        }
     });
     clock.start();
     tick.start();
     QTimer::singleShot(200, [&] {
         measuring = true;
         last = clock.elapsed();
-        QTest::mouseClick(client->findChild<QWidget *>(QStringLiteral("Label4")), Qt::LeftButton);
-        // startEncoding returns once the job and its message box are done.
-        tick.stop();
-        app.quit();
+        QTest::mouseClick(encode, Qt::LeftButton);
+        clicked = true;
     });
     const qint64 started = clock.elapsed();
     app.exec();

@@ -44,13 +44,14 @@ BatchSettings BuildBatchSettings(const QList<SettingsStep> &steps, Language lang
         }
         const IniText ini(DecodeOptionFileBytes(*bytes));
         const RecordLoad load =
-            LoadOptionsIntoRecord(ini, result.settings, result.padColorHex, result.language);
+            LoadOptionsIntoRecord(ini, result.settings, result.shared.PadColorHex, result.language);
         if (!load.ok) {
             result.error = {MessageId::BatchBadColour,
                             {step.value, load.error.text(result.language)}};
             return result;
         }
     }
+    result.shared = ChooseVideoType(result.shared, result.settings.ComboBoxVT);
     return result;
 }
 

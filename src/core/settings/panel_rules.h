@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/lang/language.h"
+#include "core/settings/settings.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,10 @@ QString OutputExtForVideoType(const QString &videoType, const QString &outputExt
 
 // "MetaData" is usable only for the exact type "FLV".
 bool MetaDataEnabled(const QString &videoType);
+
+// The shared values once `videoType` is chosen: its extension and whether
+// "MetaData" can be used.
+SharedValues ChooseVideoType(SharedValues shared, const QString &videoType);
 
 // Edit2 with its extension replaced by `ext`; an empty Edit2 stays empty.
 QString WithOutputExtension(const QString &edit2, const QString &ext);

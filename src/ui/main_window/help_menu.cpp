@@ -1,89 +1,75 @@
 // The Help menu, the home page link and the help documents.
+#include "ui/main_window/help_menu.h"
+
 #include "core/about/help_links.h"
 #include "core/platform/embedded_items.h"
-#include "core/settings/option_file.h"
-#include "ui/about/about_box.h"
-#include "ui/main_window/main_window.h"
+#include "core/settings/settings_model.h"
+#include "ui/main_window/window_controls.h"
+#include "ui/main_window/window_services.h"
 #include "ui/widgets/click_label.h"
+#include "ui/widgets/message_box.h"
 
-#include <QAction>
-#include <QDesktopServices>
+#include <QEvent>
 #include <QPushButton>
 #include <QUrl>
 
-using namespace vexo;
+namespace vexo {
 
-// ---------------------------------------------------------------- help menu
-
-void MainWindow::connectHelpLinks()
+HelpMenu::HelpMenu(WindowControls &controls, const SettingsModel &model, WindowServices &services,
+                   QObject *parent)
+    : QObject(parent), m_model(model), m_services(services),
+      m_homePageLink(controls.control<ClickLabel>("Label6"))
 {
-    connect(m_engineOptionsButton, &QPushButton::clicked, this, &MainWindow::showEngineOptions);
-    connect(m_engineHelpButton, &QPushButton::clicked, this, &MainWindow::showEngineDocumentation);
-    connect(m_homePageLink, &ClickLabel::clicked, this, &MainWindow::homePageLinkClicked);
+    const auto usageText = [this] { showHelpDocument(HelpDocumentFor(HelpDocumentId::UsageText)); };
+    const auto documentation = [this] {
+        showHelpDocument(HelpDocumentFor(HelpDocumentId::Documentation));
+    };
+    connect(controls.control<QPushButton>("ButtonOption"), &QPushButton::clicked, this, usageText);
+    connect(controls.control<QPushButton>("ButtonHelp"), &QPushButton::clicked, this,
+            documentation);
+    connect(controls.menuItem("FFmpegOptions1"), &QAction::triggered, this, usageText);
+    connect(controls.menuItem("FFmpegDocumentation1"), &QAction::triggered, this, documentation);
+    connect(controls.menuItem("HomePage1"), &QAction::triggered, this, &HelpMenu::openHomePage);
+    connect(m_homePageLink, &ClickLabel::clicked, this, &HelpMenu::openHomePage);
     m_homePageLink->installEventFilter(this);
 }
 
-void MainWindow::showEngineOptions()
-{
-    showHelpDocument(HelpDocumentFor(HelpDocumentId::UsageText));
-}
-
-void MainWindow::showEngineDocumentation()
-{
-    showHelpDocument(HelpDocumentFor(HelpDocumentId::Documentation));
-}
-
-void MainWindow::showHelpDocument(const HelpDocument &document)
+void HelpMenu::showHelpDocument(const HelpDocument &document)
 {
     UserText error;
-    const QString folder = m_tempDir.path(&error);
+    const QString folder = m_services.tempDir().path(&error);
     const ExtractResult written =
         folder.isEmpty() ? ExtractResult{false, {}, error}
                          : ExtractEmbeddedItem(QString::fromLatin1(document.kind),
                                                QString::fromLatin1(document.name), folder);
     if (!written.ok) {
-        showJobMessage(true, written.error.text(language()));
+        ShowErrorMessage(m_services.window(), written.error.text(m_model.language()));
         return;
     }
     // Whether a viewer opens is the desktop's business, as for the result line.
-    openUrl(QUrl::fromLocalFile(written.path));
+    m_services.openUrl(QUrl::fromLocalFile(written.path));
 }
 
-void MainWindow::openHomePage()
+void HelpMenu::openHomePage()
 {
-    openUrl(QUrl(HomePageAddress(language())));
+    m_services.openUrl(QUrl(HomePageAddress(m_model.language())));
 }
 
-void MainWindow::homePageLinkClicked()
+bool HelpMenu::eventFilter(QObject *watched, QEvent *event)
 {
-    openHomePage();
+    if (watched == m_homePageLink && event->type() == QEvent::Enter)
+        underlineLink(true);
+    else if (watched == m_homePageLink && event->type() == QEvent::Leave)
+        underlineLink(false);
+    return QObject::eventFilter(watched, event);
 }
 
-bool MainWindow::openUrl(const QUrl &url)
-{
-    return m_urlOpener ? m_urlOpener(url) : QDesktopServices::openUrl(url);
-}
-
-void MainWindow::pointerOnLink()
+void HelpMenu::underlineLink(bool underlined)
 {
     // Only the style changes: the palette, and so the navy, is left alone.
     QFont font = m_homePageLink->font();
-    font.setUnderline(true);
+    font.setUnderline(underlined);
     m_homePageLink->setFont(font);
 }
 
-void MainWindow::pointerOffLink()
-{
-    QFont font = m_homePageLink->font();
-    font.setUnderline(false);
-    m_homePageLink->setFont(font);
-}
-
-void MainWindow::showAboutBox()
-{
-    // Shown beside this window, never modal; one already open comes forward.
-    AboutBox *about = aboutBox();
-    about->show();
-    about->raise();
-    about->activateWindow();
-}
+} // namespace vexo

@@ -1,110 +1,125 @@
-// The encoding job behind "Encode Now !": checks, the tools in the console, the result.
+#include "ui/main_window/job_panel.h"
+
 #include "core/encoding/encoding_job.h"
 #include "core/encoding/job_rules.h"
 #include "core/encoding/progress_text.h"
 #include "core/encoding/result_text.h"
-#include "core/lang/app_title.h"
 #include "core/lang/line_breaks.h"
+#include "core/settings/settings_model.h"
 #include "ui/main_window/console_window.h"
-#include "ui/main_window/main_window.h"
+#include "ui/main_window/file_name_fields.h"
+#include "ui/main_window/window_controls.h"
+#include "ui/main_window/window_services.h"
 #include "ui/widgets/click_label.h"
 #include "ui/widgets/message_box.h"
 
-#include <QAction>
-#include <QCheckBox>
-#include <QEventLoop>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTimer>
 #include <QUrl>
 
-using namespace vexo;
+namespace vexo {
 
-void MainWindow::startEncoding()
+JobPanel::JobPanel(WindowControls &controls, SettingsModel &model, WindowServices &services,
+                   FileNameFields &names, QObject *parent)
+    : QObject(parent), m_model(model), m_services(services), m_names(names),
+      m_console(new ConsoleWindow(services.window())),
+      m_job(new EncodingJob(services.tempDir(), this)), m_progressTimer(new QTimer(this)),
+      m_encodeButton(controls.control<ClickLabel>("Label4")),
+      m_busyLabel(controls.control<QLabel>("Label5")),
+      m_progressTrack(controls.control("PanelProgress")), m_progressBlock(controls.progressBlock()),
+      m_progressLabel(controls.control<QLabel>("LabelProgress")),
+      m_playIcon(controls.control<ClickLabel>("ImagePlay")),
+      m_resultLine(controls.control<ClickLabel>("LabelFinal"))
+{
+    connect(m_encodeButton, &ClickLabel::clicked, this, &JobPanel::startEncoding);
+    connect(m_playIcon, &ClickLabel::clicked, this, &JobPanel::playResult);
+    connect(m_resultLine, &ClickLabel::clicked, this, &JobPanel::playResult);
+
+    m_progressTimer->setObjectName(QStringLiteral("Timer1"));
+    m_progressTimer->setInterval(100);
+    connect(m_progressTimer, &QTimer::timeout, this, &JobPanel::moveProgressBlock);
+    connect(m_job, &EncodingJob::toolStarted, m_console, &ConsoleWindow::attach);
+    connect(m_job, &EncodingJob::consoleText, m_console, &ConsoleWindow::append);
+    connect(m_job, &EncodingJob::progress, this, &JobPanel::showEngineProgress);
+    // Queued: the outcome, and the message box that waits on the user, come
+    // from the event loop, never from inside the job or its tool.
+    connect(m_job, &EncodingJob::finished, this, &JobPanel::showOutcome, Qt::QueuedConnection);
+}
+
+void JobPanel::startEncoding()
 {
     if (m_busy)
         return;
     clearResult();
-    const QString input = m_inputEdit->text();
-    const QString output = m_outputEdit->text();
-    const JobCheck check =
-        CheckJobInputs(input, output, m_videoSwitch->isChecked(), m_audioSwitch->isChecked());
+    const QString input = m_names.inputName();
+    const QString output = m_names.outputName();
+    const Settings &s = m_model.settings();
+    const JobCheck check = CheckJobInputs(input, output, s.CheckVideo, s.CheckAudio);
     if (check != JobCheck::Ok) {
-        ShowPlainMessage(this, JobCheckMessage(check, language()));
-        (JobCheckFocus(check) == JobFocus::Edit1 ? m_inputEdit : m_outputEdit)->setFocus();
+        ShowPlainMessage(m_services.window(), JobCheckMessage(check, m_model.language()));
+        m_names.focusField(JobCheckFocus(check));
         return;
     }
 
-    // The busy state lasts until the injector has ended: one job at a time.
+    // Busy until the job's outcome is shown: one job at a time.
     setBusy(true);
-    const EncodingJobResult result = runJob(input, output);
+    m_job->start(MakeJobRequest(m_model.settings(), m_model.sharedValues(), input, output));
+}
+
+void JobPanel::showOutcome(const EncodingJobResult &result)
+{
     if (result.outcome == JobOutcome::ExtractionFailed && !m_closing)
-        showJobMessage(true, result.message.text(language()));
+        ShowErrorMessage(m_services.window(), result.message.text(m_model.language()));
     setBusy(false);
     if (m_closing || result.outcome == JobOutcome::Stopped ||
         result.outcome == JobOutcome::ExtractionFailed)
         return;
 
     if (result.outcome == JobOutcome::Failed) {
-        showJobMessage(true, JobErrorMessage(language()));
+        ShowErrorMessage(m_services.window(), JobErrorMessage(m_model.language()));
         clearResult();
         return;
     }
     m_resultFile = result.outputFile;
     m_playIcon->show();
     m_resultLine->setText(
-        ShownLineBreaks(ResultLineText(result.outputFile, result.outputSize, language())));
+        ShownLineBreaks(ResultLineText(result.outputFile, result.outputSize, m_model.language())));
     m_resultLine->adjustSize();
-    showJobMessage(false, JobFinishedMessage(language()));
-    m_pageForPlayer1Item->setEnabled(true);
-    m_pageForPlayer2Item->setEnabled(true);
+    ShowInformationMessage(m_services.window(), JobFinishedMessage(m_model.language()));
+    emit resultChanged(m_resultFile);
 }
 
-EncodingJobResult MainWindow::runJob(const QString &input, const QString &output)
+void JobPanel::clearResult()
 {
-    EncodingJobRequest request;
-    request.input = input;
-    request.output = output;
-    request.settings = settings();
-    request.padColorHex = sharedValues().PadColorHex;
-    request.metaDataEnabled = m_metaDataBox->isEnabled();
-
-    EncodingJobResult result;
-    bool done = false;
-    QEventLoop loop;
-    const QMetaObject::Connection connection =
-        connect(m_job, &EncodingJob::finished, &loop, [&](const EncodingJobResult &r) {
-            result = r;
-            done = true;
-            loop.quit();
-        });
-    m_job->start(request);
-    if (!done)
-        loop.exec();
-    disconnect(connection);
-    return result;
+    m_resultFile.clear();
+    m_playIcon->hide();
+    m_resultLine->clear();
+    m_resultLine->adjustSize();
+    emit resultChanged(m_resultFile);
 }
 
-const QString &MainWindow::commandOptions() const
+const QString &JobPanel::commandOptions() const
 {
     return m_job->commandOptions();
 }
 
-const QString &MainWindow::commandLine() const
+const QString &JobPanel::commandLine() const
 {
     return m_job->commandLine();
 }
 
-void MainWindow::setBusy(bool busy)
+void JobPanel::closeDown()
+{
+    m_closing = true;
+    m_job->stop();
+    m_console->close();
+}
+
+void JobPanel::setBusy(bool busy)
 {
     m_busy = busy;
-    for (QWidget *w :
-         {static_cast<QWidget *>(m_inputEdit), static_cast<QWidget *>(m_browseInputButton),
-          static_cast<QWidget *>(m_outputEdit), static_cast<QWidget *>(m_browseOutputButton),
-          static_cast<QWidget *>(m_encodeButton)})
-        w->setEnabled(!busy);
+    m_names.setEditable(!busy);
+    m_encodeButton->setEnabled(!busy);
     m_busyLabel->setVisible(busy);
     m_busyLabel->raise();
     m_progressTrack->setVisible(busy);
@@ -116,28 +131,21 @@ void MainWindow::setBusy(bool busy)
         m_progressTimer->stop();
 }
 
-void MainWindow::showEngineProgress(const vexo::EngineProgress &progress)
+void JobPanel::showEngineProgress(const EngineProgress &progress)
 {
-    m_progressLabel->setText(ProgressLabelText(progress, language()));
+    m_progressLabel->setText(ProgressLabelText(progress, m_model.language()));
 }
 
-void MainWindow::showJobMessage(bool error, const QString &text)
-{
-    QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Information, AppTitle(),
-                    ShownLineBreaks(text), QMessageBox::Ok, this);
-    // File names and tool messages are shown as they are, never as markup.
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-}
-
-void MainWindow::moveProgressBlock()
+void JobPanel::moveProgressBlock()
 {
     m_progressBlock->move(NextProgressBlockLeft(m_progressBlock->x()), m_progressBlock->y());
 }
 
-void MainWindow::playResult()
+void JobPanel::playResult()
 {
     // The file the result line names, even if the fields were edited since.
     if (!m_resultFile.isEmpty())
-        openUrl(QUrl::fromLocalFile(m_resultFile));
+        m_services.openUrl(QUrl::fromLocalFile(m_resultFile));
 }
+
+} // namespace vexo

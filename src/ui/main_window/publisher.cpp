@@ -1,27 +1,19 @@
 // The FLV Player menu: the HTML code editor, player export and the HTML page.
+#include "ui/main_window/publisher.h"
+
 #include "core/platform/embedded_items.h"
+#include "core/settings/settings_model.h"
 #include "core/web/player_export.h"
-#include "ui/main_window/main_window.h"
+#include "ui/main_window/file_name_fields.h"
+#include "ui/main_window/window_controls.h"
+#include "ui/main_window/window_services.h"
 #include "ui/web/html_code_editor.h"
 #include "ui/widgets/message_box.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QLineEdit>
 
-using namespace vexo;
-
-// ---------------------------------------------------------------- player menu
-
-void MainWindow::showHtmlCodeEditor()
-{
-    HtmlCodeEditor *editor = htmlEditor();
-    // Shown without blocking this window, then always on Player 1.
-    editor->show();
-    editor->raise();
-    editor->activateWindow();
-    editor->choosePlayer1();
-}
+namespace vexo {
 
 // ------------------------------------------------------ player and page export
 
@@ -34,8 +26,8 @@ struct ExportOutcome
     QString message;
 };
 
-ExportOutcome exportPlayer(DialogChooser &chooser, QWidget *parent, EmbedPlayer player,
-                           Language language)
+ExportOutcome playerIntoChosenFolder(DialogChooser &chooser, QWidget *parent, EmbedPlayer player,
+                                     Language language)
 {
     const std::optional<QString> chosen =
         chooser.chooseFolder(parent, ChooseFolderPrompt(language));
@@ -49,8 +41,8 @@ ExportOutcome exportPlayer(DialogChooser &chooser, QWidget *parent, EmbedPlayer 
     return {{}, PlayerExtractedMessage(language, folder)};
 }
 
-ExportOutcome exportPage(HtmlCodeEditor *editor, const QString &outputPath, EmbedPlayer player,
-                         Language language)
+ExportOutcome pageNextToVideo(HtmlCodeEditor *editor, const QString &outputPath, EmbedPlayer player,
+                              Language language)
 {
     if (!editor)
         return {};
@@ -77,48 +69,71 @@ ExportOutcome exportPage(HtmlCodeEditor *editor, const QString &outputPath, Embe
 
 } // namespace
 
-void MainWindow::exportPlayer1()
+Publisher::Publisher(WindowControls &controls, SettingsModel &model, WindowServices &services,
+                     const FileNameFields &names, EditorSource editor, QObject *parent)
+    : QObject(parent), m_model(model), m_services(services), m_names(names),
+      m_editor(std::move(editor)), m_pageForPlayer1Item(controls.menuItem("ForPlayer1")),
+      m_pageForPlayer2Item(controls.menuItem("ForPlayer2"))
 {
-    const ExportOutcome done =
-        exportPlayer(dialogChooser(), this, EmbedPlayer::Player1, language());
-    if (!done.error.isEmpty())
-        showJobMessage(true, done.error.text(language()));
-    else if (!done.message.isEmpty())
-        ShowPlainMessage(this, done.message);
+    connect(controls.menuItem("HTMLCode1"), &QAction::triggered, this,
+            &Publisher::showHtmlCodeEditor);
+    connect(controls.menuItem("Player1"), &QAction::triggered, this,
+            [this] { exportPlayer(EmbedPlayer::Player1); });
+    connect(controls.menuItem("Player2"), &QAction::triggered, this,
+            [this] { exportPlayer(EmbedPlayer::Player2); });
+    connect(m_pageForPlayer1Item, &QAction::triggered, this,
+            [this] { writePage(EmbedPlayer::Player1); });
+    connect(m_pageForPlayer2Item, &QAction::triggered, this,
+            [this] { writePage(EmbedPlayer::Player2); });
+    setResultFile({});
 }
 
-void MainWindow::exportPlayer2()
+void Publisher::attachEditor(HtmlCodeEditor *editor)
 {
-    const ExportOutcome done =
-        exportPlayer(dialogChooser(), this, EmbedPlayer::Player2, language());
-    if (!done.error.isEmpty())
-        showJobMessage(true, done.error.text(language()));
-    else if (!done.message.isEmpty())
-        ShowPlainMessage(this, done.message);
+    editor->setMainWindowValues(
+        [this] { return m_model.settings().VideoSize; },
+        [this] { return m_pageVideo.isEmpty() ? m_names.outputName() : m_pageVideo; });
 }
 
-void MainWindow::writePageForPlayer1()
+void Publisher::setResultFile(const QString &file)
 {
+    m_resultFile = file;
+    m_pageForPlayer1Item->setEnabled(!file.isEmpty());
+    m_pageForPlayer2Item->setEnabled(!file.isEmpty());
+}
+
+void Publisher::showHtmlCodeEditor()
+{
+    HtmlCodeEditor *editor = m_editor();
+    // Shown without blocking this window, then always on Player 1.
+    editor->show();
+    editor->raise();
+    editor->activateWindow();
+    editor->choosePlayer1();
+}
+
+void Publisher::exportPlayer(EmbedPlayer player)
+{
+    const Language language = m_model.language();
+    const ExportOutcome done =
+        playerIntoChosenFolder(m_services.chooser(), m_services.window(), player, language);
+    if (!done.error.isEmpty())
+        ShowErrorMessage(m_services.window(), done.error.text(language));
+    else if (!done.message.isEmpty())
+        ShowPlainMessage(m_services.window(), done.message);
+}
+
+void Publisher::writePage(EmbedPlayer player)
+{
+    const Language language = m_model.language();
     // The page is for the video the result line names, whatever was typed since.
-    m_pageVideo = m_resultFile.isEmpty() ? m_outputEdit->text() : m_resultFile;
-    const ExportOutcome done =
-        exportPage(htmlEditor(), m_pageVideo, EmbedPlayer::Player1, language());
+    m_pageVideo = m_resultFile.isEmpty() ? m_names.outputName() : m_resultFile;
+    const ExportOutcome done = pageNextToVideo(m_editor(), m_pageVideo, player, language);
     m_pageVideo.clear();
     if (!done.error.isEmpty())
-        showJobMessage(true, done.error.text(language()));
+        ShowErrorMessage(m_services.window(), done.error.text(language));
     else if (!done.message.isEmpty())
-        ShowPlainMessage(this, done.message);
+        ShowPlainMessage(m_services.window(), done.message);
 }
 
-void MainWindow::writePageForPlayer2()
-{
-    // The page is for the video the result line names, whatever was typed since.
-    m_pageVideo = m_resultFile.isEmpty() ? m_outputEdit->text() : m_resultFile;
-    const ExportOutcome done =
-        exportPage(htmlEditor(), m_pageVideo, EmbedPlayer::Player2, language());
-    m_pageVideo.clear();
-    if (!done.error.isEmpty())
-        showJobMessage(true, done.error.text(language()));
-    else if (!done.message.isEmpty())
-        ShowPlainMessage(this, done.message);
-}
+} // namespace vexo

@@ -1,16 +1,13 @@
-// The main window's controls: built from the control tables, then given their looks.
+#include "ui/main_window/window_controls.h"
+
 #include "core/about/help_links.h"
-#include "core/lang/app_title.h"
 #include "core/settings/settings_controls.h"
 #include "ui/main_window/artwork.h"
-#include "ui/main_window/control_table.h"
-#include "ui/main_window/main_window.h"
 #include "ui/widgets/click_label.h"
 #include "ui/widgets/list_text.h"
 #include "ui/widgets/widget_look.h"
 
 #include <QAbstractItemView>
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -23,7 +20,7 @@
 #include <algorithm>
 #include <vector>
 
-using namespace vexo;
+namespace vexo {
 
 namespace {
 
@@ -51,25 +48,32 @@ void setPicture(ClickLabel *image, const QPixmap &picture)
 
 } // namespace
 
-// ---------------------------------------------------------------- building
+WindowControls::WindowControls(QWidget *client, QMenuBar *menuBar, const Settings &initial)
+    : m_client(client)
+{
+    buildMenu(menuBar);
+    for (std::size_t row = 0; row < kWindowControls.size(); ++row)
+        m_controls[row] = createControl(kWindowControls[row], initial);
+    applyLooks();
+    applyTabOrder();
+}
 
-QWidget *MainWindow::controlNamed(std::string_view name) const
+QWidget *WindowControls::controlNamed(std::string_view name) const
 {
     const std::size_t row = RowOf(kWindowControls, name);
     return row < m_controls.size() ? m_controls[row] : nullptr;
 }
 
-QObject *MainWindow::menuEntryNamed(std::string_view name) const
+QObject *WindowControls::menuEntryNamed(std::string_view name) const
 {
     const std::size_t row = RowOf(kMenuEntries, name);
     return row < m_menuEntries.size() ? m_menuEntries[row] : nullptr;
 }
 
-QWidget *MainWindow::createControl(const WindowControl &c)
+QWidget *WindowControls::createControl(const WindowControl &c, const Settings &initial)
 {
     const QString caption = captionOf(c.caption, c.name);
     const SettingsControl *setting = FindSettingsControl(c.name);
-    const Settings &initial = m_model->settings();
     int w = c.w;
     int h = c.h;
     QWidget *control = nullptr;
@@ -83,9 +87,6 @@ QWidget *MainWindow::createControl(const WindowControl &c)
         break;
     case ControlKind::Edit: {
         auto *edit = new QLineEdit(setting ? initial.*setting->text : caption, m_client);
-        // Not the edit's own maximum length, which would cut texts set by code.
-        if (c.typingLimit > 0)
-            m_typingLimits.insert(edit, c.typingLimit);
         control = edit;
         break;
     }
@@ -103,8 +104,8 @@ QWidget *MainWindow::createControl(const WindowControl &c)
         combo->view()->setCurrentIndex(QModelIndex());
         SetListText(combo, initial.*setting->text);
         // Connected before any handler, so that a handler meets the item in step.
-        connect(combo->lineEdit(), &QLineEdit::textEdited, combo,
-                [combo] { FollowTypedListText(combo); });
+        QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo,
+                         [combo] { FollowTypedListText(combo); });
         control = combo;
         break;
     }
@@ -151,63 +152,10 @@ QWidget *MainWindow::createControl(const WindowControl &c)
     }
     if (c.startsHidden)
         control->hide();
-    if (setting)
-        bindSetting(*setting, control);
     return control;
 }
 
-void MainWindow::buildControls()
-{
-    for (std::size_t row = 0; row < kWindowControls.size(); ++row)
-        m_controls[row] = createControl(kWindowControls[row]);
-
-    m_inputEdit = control<QLineEdit>("Edit1");
-    m_outputEdit = control<QLineEdit>("Edit2");
-    m_browseInputButton = control<QPushButton>("Button1");
-    m_browseOutputButton = control<QPushButton>("Button2");
-    m_addOptionsBox = control<QCheckBox>("CheckBoxAdd");
-    m_addOptionsEdit = control<QLineEdit>("EditAddOptions");
-    m_engineOptionsButton = control<QPushButton>("ButtonOption");
-    m_engineHelpButton = control<QPushButton>("ButtonHelp");
-    m_editLineBox = control<QCheckBox>("CheckBoxEdit");
-    m_editLine = control<QLineEdit>("EditLine");
-    m_showOptionsButton = control<QPushButton>("ButtonShow");
-    m_refreshButton = control<QPushButton>("ButtonRefresh");
-    m_encodeButton = control<ClickLabel>("Label4");
-    m_homePageLink = control<ClickLabel>("Label6");
-    m_busyLabel = control<QLabel>("Label5");
-    m_progressTrack = control<QWidget>("PanelProgress");
-    m_progressLabel = control<QLabel>("LabelProgress");
-    m_playIcon = control<ClickLabel>("ImagePlay");
-    m_resultLine = control<ClickLabel>("LabelFinal");
-    m_videoSwitch = control<QCheckBox>("CheckVideo");
-    m_audioSwitch = control<QCheckBox>("CheckAudio");
-    m_metaDataBox = control<QCheckBox>("CheckBoxMD");
-    m_audioTypeList = control<QComboBox>("ComboBoxAT");
-    m_outputHeading = control<QLabel>("Label2");
-    m_videoTypeList = control<QComboBox>("ComboBoxVT");
-    m_videoBitrateList = control<QComboBox>("VideoBitrate");
-    m_presetList = control<QComboBox>("Preset");
-
-    applyLooks();
-
-    connect(m_inputEdit, &QLineEdit::textChanged, this, &MainWindow::deriveOutputName);
-    connect(m_browseInputButton, &QPushButton::clicked, this, &MainWindow::browseInput);
-    connect(m_browseOutputButton, &QPushButton::clicked, this, &MainWindow::browseOutput);
-    connect(m_addOptionsBox, &QCheckBox::toggled, this, &MainWindow::addOptionsToggled);
-    connect(m_editLineBox, &QCheckBox::toggled, this, &MainWindow::refreshEditLine);
-    connect(m_refreshButton, &QPushButton::clicked, this, &MainWindow::refreshEditLine);
-    connect(m_showOptionsButton, &QPushButton::clicked, this, &MainWindow::showOptions);
-    connect(m_playIcon, &ClickLabel::clicked, this, &MainWindow::playResult);
-    connect(m_resultLine, &ClickLabel::clicked, this, &MainWindow::playResult);
-    connect(m_encodeButton, &ClickLabel::clicked, this, &MainWindow::startEncoding);
-    connect(control<ClickLabel>("ImageSave"), &ClickLabel::clicked, this,
-            &MainWindow::saveOptionFile);
-    connect(control<ClickLabel>("ImageOpen"), &ClickLabel::clicked, this,
-            &MainWindow::openOptionFile);
-}
-
-void MainWindow::applyLooks()
+void WindowControls::applyLooks()
 {
     const auto label = [this](ControlName name, const QFont &font, const QColor &colour) {
         auto *l = control<QLabel>(name);
@@ -219,20 +167,21 @@ void MainWindow::applyLooks()
 
     // File names
     setPicture(control<ClickLabel>("Image1"), artwork::Banner());
-    m_homePageLink->setText(HomePageCaption());
-    SetTextColour(m_homePageLink, kNavy);
-    m_homePageLink->setCursor(Qt::PointingHandCursor);
-    m_homePageLink->adjustSize();
+    auto *homePageLink = control<ClickLabel>("Label6");
+    homePageLink->setText(HomePageCaption());
+    SetTextColour(homePageLink, kNavy);
+    homePageLink->setCursor(Qt::PointingHandCursor);
+    homePageLink->adjustSize();
     label("Label1", SansFont(13, true), kBlue);
     label("Label2", SansFont(13, true), kBlue);
-    for (QLineEdit *edit : {m_inputEdit, m_outputEdit}) {
+    for (QLineEdit *edit : {control<QLineEdit>("Edit1"), control<QLineEdit>("Edit2")}) {
         edit->setFont(SansFont(16, true));
         edit->setStyleSheet(QStringLiteral("QLineEdit { background-color: rgb(250, 255, 255);"
                                            " border: 1px solid rgb(122, 138, 153); }"));
     }
     const QString flat = QStringLiteral("QLineEdit { background-color: white;"
                                         " border: 1px solid rgb(122, 138, 153); }");
-    for (QLineEdit *edit : {m_addOptionsEdit, m_editLine})
+    for (QLineEdit *edit : {control<QLineEdit>("EditAddOptions"), control<QLineEdit>("EditLine")})
         edit->setStyleSheet(flat);
 
     // The encode button and the job's status
@@ -240,26 +189,30 @@ void MainWindow::applyLooks()
     label("Label3", SansFont(13, true), kBlue);
     // Opaque, so that it hides the caption beneath while a job runs.
     SetBackground(label("Label5", SansFont(13, true), kRed), Qt::white);
-    SetBackground(m_progressTrack, Qt::white);
-    auto *track = new QLabel(m_progressTrack);
+    QWidget *progressTrack = control("PanelProgress");
+    SetBackground(progressTrack, Qt::white);
+    auto *track = new QLabel(progressTrack);
     track->setObjectName(QStringLiteral("Image3"));
     track->setPixmap(artwork::ProgressTrack());
     track->setScaledContents(true);
     track->setGeometry(0, 0, 174, 11);
-    m_progressBlock = new QWidget(m_progressTrack);
+    m_progressBlock = new QWidget(progressTrack);
     m_progressBlock->setObjectName(QStringLiteral("Panel1"));
     SetBackground(m_progressBlock, QColor(217, 217, 255));
     m_progressBlock->setGeometry(2, 2, 9, 7);
     // The real percentage and time left, read from the engine's progress lines.
-    m_progressLabel->setFixedSize(m_progressLabel->size());
-    SetTextColour(m_progressLabel, kBlue);
-    setPicture(m_playIcon, artwork::PlayIcon());
-    m_playIcon->setCursor(Qt::PointingHandCursor);
-    m_resultLine->setFont(SansFont(11, true));
-    SetTextColour(m_resultLine, kGreen);
-    m_resultLine->setCursor(Qt::PointingHandCursor);
-    m_resultLine->setTextFormat(Qt::PlainText);
-    m_encodeButton->setCursor(Qt::PointingHandCursor);
+    auto *progressLine = control<QLabel>("LabelProgress");
+    progressLine->setFixedSize(progressLine->size());
+    SetTextColour(progressLine, kBlue);
+    auto *playIcon = control<ClickLabel>("ImagePlay");
+    setPicture(playIcon, artwork::PlayIcon());
+    playIcon->setCursor(Qt::PointingHandCursor);
+    auto *resultLine = control<ClickLabel>("LabelFinal");
+    resultLine->setFont(SansFont(11, true));
+    SetTextColour(resultLine, kGreen);
+    resultLine->setCursor(Qt::PointingHandCursor);
+    resultLine->setTextFormat(Qt::PlainText);
+    control("Label4")->setCursor(Qt::PointingHandCursor);
 
     // Options
     setPicture(control<ClickLabel>("ImageBack"), artwork::OptionsBackground());
@@ -297,7 +250,6 @@ void MainWindow::applyLooks()
     arrow->setPixmap(artwork::DropArrow());
     arrow->setGeometry(21, 1, 9, 19);
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(swatch, &ClickLabel::clicked, this, &MainWindow::choosePadColour);
 
     // The last caption before the window's edge gets the narrowest cut.
     auto *normal = control<QLabel>("StaticText16");
@@ -307,28 +259,8 @@ void MainWindow::applyLooks()
     normal->adjustSize();
 }
 
-void MainWindow::filterDigits()
+void WindowControls::buildMenu(QMenuBar *bar)
 {
-    for (const SettingsControl &c : kSettingsControls)
-        if (c.digitsOnly)
-            filterDigits(controlNamed(c.name));
-}
-
-void MainWindow::filterDigits(QWidget *control)
-{
-    // A list's typing reaches its line edit directly or through the list, so
-    // both are watched.
-    if (auto *combo = qobject_cast<QComboBox *>(control)) {
-        m_digitFiltered.insert(combo->lineEdit());
-        combo->lineEdit()->installEventFilter(this);
-    }
-    m_digitFiltered.insert(control);
-    control->installEventFilter(this);
-}
-
-void MainWindow::buildMenu()
-{
-    QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
     for (std::size_t row = 0; row < kMenuEntries.size(); ++row) {
         const MenuEntry &e = kMenuEntries[row];
@@ -349,33 +281,15 @@ void MainWindow::buildMenu()
         entry->setObjectName(QString::fromLatin1(e.name));
         m_menuEntries[row] = entry;
     }
-    buildLanguageMenu();
-
-    const auto connectItem = [this](MenuName name, void (MainWindow::*handler)()) {
-        connect(menuItem(name), &QAction::triggered, this, handler);
-    };
-    m_openItem = menuItem("Open1");
-    m_saveItem = menuItem("Save1");
-    m_exitItem = menuItem("Exit2");
-    m_pageForPlayer1Item = menuItem("ForPlayer1");
-    m_pageForPlayer2Item = menuItem("ForPlayer2");
-    m_pageForPlayer1Item->setEnabled(false);
-    m_pageForPlayer2Item->setEnabled(false);
-    connectItem("Open1", &MainWindow::openFromMenu);
-    connectItem("Save1", &MainWindow::saveFromMenu);
-    connectItem("Exit2", &MainWindow::exitFromMenu);
-    connectItem("Player1", &MainWindow::exportPlayer1);
-    connectItem("Player2", &MainWindow::exportPlayer2);
-    connectItem("HTMLCode1", &MainWindow::showHtmlCodeEditor);
-    connectItem("ForPlayer1", &MainWindow::writePageForPlayer1);
-    connectItem("ForPlayer2", &MainWindow::writePageForPlayer2);
-    connectItem("HomePage1", &MainWindow::openHomePage);
-    connectItem("FFmpegOptions1", &MainWindow::showEngineOptions);
-    connectItem("FFmpegDocumentation1", &MainWindow::showEngineDocumentation);
-    connectItem("AboutVexoVOVOzezeze1", &MainWindow::showAboutBox);
+    // One entry per language, in the language table's order.
+    auto *languages = static_cast<QMenu *>(menuEntryNamed("Language1"));
+    for (std::size_t row = 0; row < kLanguages.size(); ++row) {
+        m_languageItems[row] = languages->addAction(QString::fromUtf8(kLanguages[row].menuCaption));
+        m_languageItems[row]->setObjectName(QString::fromLatin1(kLanguages[row].menuEntry));
+    }
 }
 
-void MainWindow::applyTabOrder()
+void WindowControls::applyTabOrder()
 {
     std::vector<const WindowControl *> order;
     for (const WindowControl &c : kWindowControls)
@@ -386,3 +300,5 @@ void MainWindow::applyTabOrder()
     for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(controlNamed(order[i - 1]->name), controlNamed(order[i]->name));
 }
+
+} // namespace vexo

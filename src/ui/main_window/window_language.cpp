@@ -3,31 +3,27 @@
 #include "core/lang/catalogue.h"
 #include "core/lang/language_switch.h"
 #include "ui/main_window/console_window.h"
+#include "ui/main_window/job_panel.h"
 #include "ui/main_window/main_window.h"
 #include "ui/widgets/caption.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QMenu>
 
 using namespace vexo;
 
-void MainWindow::buildLanguageMenu()
+void MainWindow::connectLanguageMenu()
 {
-    auto *menu = static_cast<QMenu *>(menuEntryNamed("Language1"));
-    for (const LanguageRow &row : kLanguages) {
-        QAction *item = menu->addAction(QString::fromUtf8(row.menuCaption));
-        item->setObjectName(QString::fromLatin1(row.menuEntry));
-        connect(item, &QAction::triggered, m_model,
+    for (const LanguageRow &row : kLanguages)
+        connect(m_controls.languageItem(row.language), &QAction::triggered, m_model,
                 [this, language = row.language] { m_model->setLanguage(language); });
-    }
 }
 
 void MainWindow::applyLanguage(Language language)
 {
-    m_chooser->setLanguage(language);
-    m_console->setLanguage(language);
+    m_services.chooser().setLanguage(language);
+    m_jobPanel->console().setLanguage(language);
     // Our catalogue and Qt's go in. The application tells every window
     // later; this window and the ones it owns, the HTML code editor among
     // them, hear of it now.
@@ -59,9 +55,9 @@ void MainWindow::applyLanguageStep(const LanguageStep &step)
 {
     const QByteArray name = step.control.toLatin1();
     const std::string_view tableName(name.constData(), std::size_t(name.size()));
-    QObject *target = controlNamed(tableName);
+    QObject *target = m_controls.controlNamed(tableName);
     if (!target)
-        target = menuEntryNamed(tableName);
+        target = m_controls.menuEntryNamed(tableName);
     // A control the window does not have is passed over.
     if (!target)
         return;
