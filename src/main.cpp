@@ -4,6 +4,7 @@
 #include "cli/console_launch.h"
 #include "cli/launch_command.h"
 #include "core/lang/app_title.h"
+#include "core/lang/language.h"
 #include "core/lang/user_language.h"
 #include "core/temp/stale_folders.h"
 #include "ui/main_window/main_window.h"
@@ -26,7 +27,7 @@ int main(int argc, char **argv)
         // No display is needed, nor touched.
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(AppTitle());
-        return RunConsoleLaunch(command, StartsInFrench(UserLanguageName()));
+        return RunConsoleLaunch(command, StartLanguage(UserLanguageName()));
     }
 
     QApplication app(argc, argv);

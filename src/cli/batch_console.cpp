@@ -33,7 +33,7 @@ void BatchConsole::follow(const BatchRunner &runner, Verbosity verbosity)
                              return;
                          live(LiveLine(int(index + 1), int(runner.items().size()),
                                        runner.items()[index].input, progress,
-                                       runner.settings().french, width()));
+                                       runner.settings().language, width()));
                      });
     QObject::connect(&runner, &BatchRunner::itemDone, &runner,
                      [=, this](qsizetype index, const QString &text, bool isProblem) {
@@ -60,7 +60,7 @@ void BatchConsole::follow(const BatchRunner &runner, Verbosity verbosity)
                      });
     QObject::connect(&runner, &BatchRunner::finished, &runner, [=, this, &runner] {
         if (!quiet)
-            line(SummaryLine(runner.tally(), runner.elapsedMs(), runner.settings().french));
+            line(SummaryLine(runner.tally(), runner.elapsedMs(), runner.settings().language));
     });
 }
 

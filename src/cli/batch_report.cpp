@@ -13,10 +13,10 @@ QString ItemLabel(int index, int count, const QString &input)
 }
 
 QString LiveLine(int index, int count, const QString &input, const vexo::EngineProgress &progress,
-                 bool french, int width)
+                 Language language, int width)
 {
     const QString place = QStringLiteral("[%1/%2] ").arg(index).arg(count);
-    const QString state = ProgressLabelText(progress, french);
+    const QString state = ProgressLabelText(progress, language);
     const QString tail = state.isEmpty() ? QString() : QStringLiteral("  ") + state;
     QString name = FileNamePart(input);
     QString line = place + name + tail;
@@ -41,15 +41,15 @@ QString FormatElapsed(qint64 milliseconds)
     return QString::number(seconds / 3600) + QLatin1Char(':') + minutesSeconds;
 }
 
-QString SummaryLine(const BatchTally &tally, qint64 milliseconds, bool french)
+QString SummaryLine(const BatchTally &tally, qint64 milliseconds, Language language)
 {
-    QString line = MessageText(MessageId::BatchSummary, french)
+    QString line = MessageText(MessageId::BatchSummary, language)
                        .arg(tally.converted)
                        .arg(tally.skipped)
                        .arg(tally.failed);
     if (tally.notDone > 0)
-        line += MessageText(MessageId::BatchSummaryNotDone, french).arg(tally.notDone);
-    return line + MessageText(MessageId::BatchTotalTime, french).arg(FormatElapsed(milliseconds));
+        line += MessageText(MessageId::BatchSummaryNotDone, language).arg(tally.notDone);
+    return line + MessageText(MessageId::BatchTotalTime, language).arg(FormatElapsed(milliseconds));
 }
 
 } // namespace vexo

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/batch/batch_runner.h"
+#include "core/lang/language.h"
 
 #include <QString>
 #include <vexo/engine_progress.h>
@@ -16,12 +17,12 @@ QString ItemLabel(int index, int count, const QString &input);
 // left". Made to fit in `width` columns (0: no limit) by shortening the
 // file name as the window's result line does, then by cutting the end.
 QString LiveLine(int index, int count, const QString &input, const vexo::EngineProgress &progress,
-                 bool french, int width);
+                 Language language, int width);
 
 // m:ss, or h:mm:ss from an hour on.
 QString FormatElapsed(qint64 milliseconds);
 
-QString SummaryLine(const BatchTally &tally, qint64 milliseconds, bool french);
+QString SummaryLine(const BatchTally &tally, qint64 milliseconds, Language language);
 
 inline constexpr int kExitUsage = 2;
 

@@ -27,31 +27,26 @@ void printTo(std::FILE *stream, const QString &text)
     std::fflush(stream);
 }
 
-int usageError(const QString &message, bool french)
+int usageError(const QString &message, Language language)
 {
     printTo(stderr, QStringLiteral("vexo: ") + message + QLatin1Char('\n') +
-                        MessageText(MessageId::BatchTryHelp, french) + QLatin1Char('\n'));
+                        MessageText(MessageId::BatchTryHelp, language) + QLatin1Char('\n'));
     return kExitUsage;
 }
 
 } // namespace
 
-bool StartsInFrench(const QString &userLanguageName)
-{
-    return userLanguageName == QStringLiteral("français");
-}
-
-int RunConsoleLaunch(const LaunchCommand &command, bool french)
+int RunConsoleLaunch(const LaunchCommand &command, Language language)
 {
     switch (command.mode) {
     case LaunchMode::Help:
-        printTo(stdout, MessageText(MessageId::BatchUsage, french));
+        printTo(stdout, MessageText(MessageId::BatchUsage, language));
         return 0;
     case LaunchMode::Version:
         printTo(stdout, AppTitle() + QLatin1Char('\n'));
         return 0;
     case LaunchMode::UsageError:
-        return usageError(command.error.text(french), french);
+        return usageError(command.error.text(language), language);
     case LaunchMode::Window:
     case LaunchMode::Convert:
         break;
@@ -59,19 +54,19 @@ int RunConsoleLaunch(const LaunchCommand &command, bool french)
     if (command.mode != LaunchMode::Convert)
         return kExitUsage;
 
-    const BatchSettings settings = BuildBatchSettings(command.steps, french);
+    const BatchSettings settings = BuildBatchSettings(command.steps, language);
     if (!settings.error.isEmpty())
-        return usageError(settings.error.text(settings.french), settings.french);
+        return usageError(settings.error.text(settings.language), settings.language);
     // The window's own check: a job with neither video nor audio never runs.
     if (!settings.settings.CheckVideo && !settings.settings.CheckAudio)
-        return usageError(JobCheckMessage(JobCheck::NothingEnabled, settings.french),
-                          settings.french);
+        return usageError(JobCheckMessage(JobCheck::NothingEnabled, settings.language),
+                          settings.language);
     if (!command.outputDir.isEmpty() && !QFileInfo(command.outputDir).isDir())
         return usageError(
-            MessageText(MessageId::BatchNoOutputFolder, settings.french).arg(command.outputDir),
-            settings.french);
+            MessageText(MessageId::BatchNoOutputFolder, settings.language).arg(command.outputDir),
+            settings.language);
     const QList<BatchItem> items = PlanOutputs(command.files, settings.settings, command.outputDir);
-    const QStringList collisions = OutputCollisions(items, settings.french);
+    const QStringList collisions = OutputCollisions(items, settings.language);
     if (!collisions.isEmpty()) {
         for (const QString &line : collisions)
             printTo(stderr, QStringLiteral("vexo: ") + line + QLatin1Char('\n'));

@@ -7,10 +7,7 @@
 namespace vexo {
 
 // Does what `command` asks (any mode but Window) and returns the exit code.
-// `french`: the user's language is French, as the window decides at start.
-int RunConsoleLaunch(const LaunchCommand &command, bool french);
-
-// Whether the window would start in French for this language name.
-bool StartsInFrench(const QString &userLanguageName);
+// `language`: the user's, as the window takes it at start (StartLanguage).
+int RunConsoleLaunch(const LaunchCommand &command, Language language);
 
 } // namespace vexo

@@ -46,7 +46,7 @@ void EmbeddedItemsTest::writesExecutableItemsCompleteAndPrivate()
 
     const ExtractResult r =
         ExtractEmbeddedItem(QStringLiteral("EXEFILE"), QStringLiteral("ffmpeg"), dir.path());
-    QVERIFY2(r.ok, qPrintable(r.error.text(false)));
+    QVERIFY2(r.ok, qPrintable(r.error.text(Language::English)));
     QCOMPARE(r.path, dir.filePath(QStringLiteral("ffmpeg")));
     QFile written(r.path);
     QVERIFY(written.open(QIODevice::ReadOnly));
@@ -59,7 +59,7 @@ void EmbeddedItemsTest::writesExecutableItemsCompleteAndPrivate()
 
     const ExtractResult doc =
         ExtractEmbeddedItem(QStringLiteral("TEXT"), QStringLiteral("ffmpegtxt"), dir.path());
-    QVERIFY2(doc.ok, qPrintable(doc.error.text(false)));
+    QVERIFY2(doc.ok, qPrintable(doc.error.text(Language::English)));
     QCOMPARE(QFileInfo(doc.path).fileName(), QStringLiteral("ffmpeg.txt"));
     QVERIFY(!QFileInfo(doc.path).isExecutable());
     QCOMPARE(::stat(QFile::encodeName(doc.path).constData(), &st), 0);
@@ -70,7 +70,7 @@ void EmbeddedItemsTest::writesExecutableItemsCompleteAndPrivate()
     const ExtractResult player =
         ExtractEmbeddedItem(QStringLiteral("FLASH"), QStringLiteral("player1"), dir.path());
     ::umask(savedMask);
-    QVERIFY2(player.ok, qPrintable(player.error.text(false)));
+    QVERIFY2(player.ok, qPrintable(player.error.text(Language::English)));
     QCOMPARE(::stat(QFile::encodeName(player.path).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), 0644);
 }
@@ -87,7 +87,7 @@ void EmbeddedItemsTest::replacesALinkInsteadOfWritingThroughIt()
 
     const ExtractResult r =
         ExtractEmbeddedItem(QStringLiteral("EXEFILE"), QStringLiteral("tagstamp"), dir.path());
-    QVERIFY2(r.ok, qPrintable(r.error.text(false)));
+    QVERIFY2(r.ok, qPrintable(r.error.text(Language::English)));
     QVERIFY(!QFileInfo(r.path).isSymLink());
     QVERIFY(v.open(QIODevice::ReadOnly));
     QCOMPARE(v.readAll(), QByteArray("keep me"));
@@ -99,9 +99,9 @@ void EmbeddedItemsTest::namesTheMissingItemOrUnwritableFile()
     const ExtractResult missing =
         ExtractEmbeddedItem(QStringLiteral("FLASH"), QStringLiteral("player9"), dir.path());
     QVERIFY(!missing.ok);
-    QCOMPARE(missing.error.text(false),
+    QCOMPARE(missing.error.text(Language::English),
              QStringLiteral("The item \"player9\" (FLASH) is missing from this build."));
-    QCOMPARE(missing.error.text(true),
+    QCOMPARE(missing.error.text(Language::French),
              QStringLiteral(
                  "L'\u00e9l\u00e9ment \u00ab player9 \u00bb (FLASH) manque \u00e0 ce programme."));
 
@@ -110,10 +110,10 @@ void EmbeddedItemsTest::namesTheMissingItemOrUnwritableFile()
         ExtractEmbeddedItem(QStringLiteral("EXEFILE"), QStringLiteral("ffmpeg"), noFolder);
     QVERIFY(!unwritable.ok);
     // The system's reason comes in the language of the message.
-    QCOMPARE(unwritable.error.text(false),
+    QCOMPARE(unwritable.error.text(Language::English),
              QStringLiteral("Cannot write %1/ffmpeg: No such file or directory").arg(noFolder));
     QCOMPARE(
-        unwritable.error.text(true),
+        unwritable.error.text(Language::French),
         QStringLiteral("Impossible d'\u00e9crire %1/ffmpeg : Aucun fichier ou dossier de ce nom")
             .arg(noFolder));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 0);

@@ -92,8 +92,9 @@ void OptionFileFormatTest::writesStartUpSettingsAsExampleFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("MyOptions.ini"));
     UserText failure;
-    QVERIFY(SaveOptionFile(path, OptionValuesToSave(Settings{}, QStringLiteral("000000"), false),
-                           &failure));
+    QVERIFY(SaveOptionFile(
+        path, OptionValuesToSave(Settings{}, QStringLiteral("000000"), Language::English),
+        &failure));
     QVERIFY(failure.isEmpty());
     QCOMPARE(readAll(path), kStartUpFile);
     // Only the file itself: the temporary file was renamed over it.
@@ -319,7 +320,7 @@ void OptionFileFormatTest::failedWriteNamesFileAndKeepsOldOne()
     QCOMPARE(::chmod(oldPath.constData(), mode_t(oldMode)), 0);
     const QString path = dir.filePath(name);
     const QList<OptionValue> values =
-        OptionValuesToSave(Settings{}, QStringLiteral("000000"), false);
+        OptionValuesToSave(Settings{}, QStringLiteral("000000"), Language::English);
 
     UserText failure;
     bool saved = true;
@@ -331,9 +332,10 @@ void OptionFileFormatTest::failedWriteNamesFileAndKeepsOldOne()
     }
     QVERIFY(!saved);
     QCOMPARE(int(failure.id), problem);
-    const QString error = failure.text(false);
+    const QString error = failure.text(Language::English);
     QVERIFY2(error.contains(path), qPrintable(error));
-    QVERIFY2(failure.text(true).contains(path), qPrintable(failure.text(true)));
+    QVERIFY2(failure.text(Language::French).contains(path),
+             qPrintable(failure.text(Language::French)));
     QCOMPARE(readAll(dir.filePath(QStringLiteral("old.ini"))), old);
     struct stat info;
     QCOMPARE(::stat(oldPath.constData(), &info), 0);

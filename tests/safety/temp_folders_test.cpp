@@ -77,7 +77,7 @@ void TempFoldersTest::privateFolderCarriesOwnerAndAvoidsWorkingFolder()
     UserText error;
     const QString path = temp.path(&error);
     QDir::setCurrent(before);
-    QVERIFY2(!path.isEmpty(), qPrintable(error.text(false)));
+    QVERIFY2(!path.isEmpty(), qPrintable(error.text(Language::English)));
     QVERIFY2(path.startsWith(QStringLiteral("/tmp/") + TempFolderPrefix(::getpid())),
              qPrintable(path));
     QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());

@@ -84,7 +84,7 @@ void BatchRunner::report(const QString &text, bool problem)
 
 void BatchRunner::next()
 {
-    const bool french = m_settings.french;
+    const Language language = m_settings.language;
     for (;;) {
         ++m_current;
         if (m_current >= m_items.size() || m_stopSignal) {
@@ -96,12 +96,13 @@ void BatchRunner::next()
         if (!input.exists() || input.isDir()) {
             const MessageId why =
                 input.isDir() ? MessageId::BatchIsFolder : MessageId::BatchNoSuchFile;
-            report(MessageText(MessageId::BatchFailed, french).arg(MessageText(why, french)), true);
+            report(MessageText(MessageId::BatchFailed, language).arg(MessageText(why, language)),
+                   true);
             ++m_tally.failed;
             continue;
         }
         if (!m_overwrite && QFileInfo::exists(item.output)) {
-            report(MessageText(MessageId::BatchSkipped, french).arg(item.output), true);
+            report(MessageText(MessageId::BatchSkipped, language).arg(item.output), true);
             ++m_tally.skipped;
             continue;
         }
@@ -116,7 +117,7 @@ void BatchRunner::next()
 
 void BatchRunner::onJobFinished(const EncodingJobResult &result)
 {
-    const bool french = m_settings.french;
+    const Language language = m_settings.language;
     JobOutcome outcome = result.outcome;
     if (outcome == JobOutcome::Failed && !m_stopSignal && m_pendingStop) {
         if (const int signal = m_pendingStop()) {
@@ -127,24 +128,25 @@ void BatchRunner::onJobFinished(const EncodingJobResult &result)
     switch (outcome) {
     case JobOutcome::Succeeded:
         ++m_tally.converted;
-        report(MessageText(MessageId::BatchConverted, french)
+        report(MessageText(MessageId::BatchConverted, language)
                    .arg(result.outputFile, FormatFileSize(result.outputSize)),
                false);
         break;
     case JobOutcome::Failed: {
         if (!m_pendingToolText.trimmed().isEmpty())
             m_lastToolLine = m_pendingToolText.trimmed();
-        const QString why = m_lastToolLine.isEmpty() ? JobErrorMessage(french) : m_lastToolLine;
-        report(MessageText(MessageId::BatchFailed, french).arg(why), true);
+        const QString why = m_lastToolLine.isEmpty() ? JobErrorMessage(language) : m_lastToolLine;
+        report(MessageText(MessageId::BatchFailed, language).arg(why), true);
         ++m_tally.failed;
         break;
     }
     case JobOutcome::ExtractionFailed:
-        report(MessageText(MessageId::BatchFailed, french).arg(result.message.text(french)), true);
+        report(MessageText(MessageId::BatchFailed, language).arg(result.message.text(language)),
+               true);
         ++m_tally.failed;
         break;
     case JobOutcome::Stopped:
-        report(MessageText(MessageId::BatchStopped, french), true);
+        report(MessageText(MessageId::BatchStopped, language), true);
         ++m_tally.notDone;
         break;
     }
@@ -157,10 +159,10 @@ void BatchRunner::finish(qsizetype firstNotStarted)
     if (m_done)
         return;
     m_done = true;
-    const bool french = m_settings.french;
+    const Language language = m_settings.language;
     // Files never started because of a stop are named, so the user knows what is left.
     for (m_current = firstNotStarted; m_current < m_items.size(); ++m_current) {
-        report(MessageText(MessageId::BatchNotDone, french), true);
+        report(MessageText(MessageId::BatchNotDone, language), true);
         ++m_tally.notDone;
     }
     emit finished(BatchExitCode(m_tally, m_stopSignal));

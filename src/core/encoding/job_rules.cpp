@@ -68,12 +68,12 @@ JobCheck CheckJobInputs(const QString &input, const QString &output, bool videoE
     return JobCheck::Ok;
 }
 
-QString JobCheckMessage(JobCheck check, bool french)
+QString JobCheckMessage(JobCheck check, Language language)
 {
     const CheckText *row = findCheck(check);
     if (!row)
         return {};
-    return MessageText(row->message, french);
+    return MessageText(row->message, language);
 }
 
 JobFocus JobCheckFocus(JobCheck check)
@@ -125,14 +125,14 @@ bool JobSucceeded(bool engineOk, bool outputExists, qint64 outputSize)
     return engineOk && outputExists && outputSize >= 2;
 }
 
-QString JobErrorMessage(bool french)
+QString JobErrorMessage(Language language)
 {
-    return MessageText(MessageId::JobError, french);
+    return MessageText(MessageId::JobError, language);
 }
 
-QString JobFinishedMessage(bool french)
+QString JobFinishedMessage(Language language)
 {
-    return MessageText(MessageId::JobFinished, french);
+    return MessageText(MessageId::JobFinished, language);
 }
 
 } // namespace vexo

@@ -2,6 +2,8 @@
 // starts, its command lines, and how its outcome is judged and reported.
 #pragma once
 
+#include "core/lang/language.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,7 +31,7 @@ bool NamesSameFile(const QString &input, const QString &output);
 // The first failing check, in the order the job makes them.
 JobCheck CheckJobInputs(const QString &input, const QString &output, bool videoEnabled,
                         bool audioEnabled);
-QString JobCheckMessage(JobCheck check, bool french);
+QString JobCheckMessage(JobCheck check, Language language);
 JobFocus JobCheckFocus(JobCheck check);
 
 // " " + the edited line while "Edit Command Line" is ticked, else the built options.
@@ -53,7 +55,7 @@ bool InjectorRuns(bool videoEnabled, bool metaDataEnabled, bool metaDataTicked);
 // A conversion succeeded when the engine said so and left at least 2 bytes.
 bool JobSucceeded(bool engineOk, bool outputExists, qint64 outputSize);
 
-QString JobErrorMessage(bool french);
-QString JobFinishedMessage(bool french);
+QString JobErrorMessage(Language language);
+QString JobFinishedMessage(Language language);
 
 } // namespace vexo

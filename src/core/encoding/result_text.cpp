@@ -44,12 +44,13 @@ QString FormatFileSize(qint64 bytes, const QLocale &locale)
     return formatHashPattern(double(bytes) / kGiga, locale) + QStringLiteral(" Go");
 }
 
-QString ResultLineText(const QString &outputPath, qint64 bytes, bool french, const QLocale &locale)
+QString ResultLineText(const QString &outputPath, qint64 bytes, Language language,
+                       const QLocale &locale)
 {
     const QString name = ShortenName(FileNamePart(outputPath));
     const QString size = FormatFileSize(bytes, locale);
     // The line break is LF then CR, as the result line has always carried it.
-    return MessageText(MessageId::ResultLine, french, {name, size});
+    return MessageText(MessageId::ResultLine, language, {name, size});
 }
 
 } // namespace vexo

@@ -174,7 +174,7 @@ std::optional<bool> ParseFlag(const QString &value)
 // ---------------------------------------------------------------- saving
 
 QList<OptionValue> OptionValuesToSave(const Settings &settings, const QString &padColorHex,
-                                      bool french)
+                                      Language language)
 {
     const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
     QList<OptionValue> values;
@@ -187,7 +187,7 @@ QList<OptionValue> OptionValuesToSave(const Settings &settings, const QString &p
         else if (key.kind == OptionKind::Colour)
             value = padColorHex;
         else
-            value = flag(french);
+            value = flag(language == Language::French);
         values.append({QLatin1String(key.name), value});
     }
     return values;

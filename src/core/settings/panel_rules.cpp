@@ -48,10 +48,10 @@ QString OutputNameForVideoSwitch(const QString &edit2, bool videoOn, const QStri
                                videoOn ? QStringLiteral(".flv") : QLatin1Char('.') + audioType);
 }
 
-QString OutputHeading(bool videoOn, bool french)
+QString OutputHeading(bool videoOn, Language language)
 {
     return MessageText(videoOn ? MessageId::OutputHeadingVideo : MessageId::OutputHeadingAudio,
-                       french);
+                       language);
 }
 
 SwitchView ViewForSwitches(bool videoOn, bool audioOn)

@@ -41,19 +41,19 @@ QString FolderWithSlash(const QString &folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-QString ChooseFolderPrompt(bool french)
+QString ChooseFolderPrompt(Language language)
 {
-    return MessageText(MessageId::ChooseFolderPrompt, french);
+    return MessageText(MessageId::ChooseFolderPrompt, language);
 }
 
-QString PlayerExtractedMessage(bool french, const QString &folder)
+QString PlayerExtractedMessage(Language language, const QString &folder)
 {
-    return MessageText(MessageId::PlayerExtracted, french, {folder});
+    return MessageText(MessageId::PlayerExtracted, language, {folder});
 }
 
-QString PageExtractedMessage(bool french, const QString &folder)
+QString PageExtractedMessage(Language language, const QString &folder)
 {
-    return MessageText(MessageId::PageExtracted, french, {folder});
+    return MessageText(MessageId::PageExtracted, language, {folder});
 }
 
 PageWriteResult WritePageFile(const QString &path, const QByteArray &bytes)

@@ -38,9 +38,9 @@ QByteArray PageText(const QString &clipboardText);
 // The chosen folder with one final "/".
 QString FolderWithSlash(const QString &folder);
 
-QString ChooseFolderPrompt(bool french);
-QString PlayerExtractedMessage(bool french, const QString &folder);
-QString PageExtractedMessage(bool french, const QString &folder);
+QString ChooseFolderPrompt(Language language);
+QString PlayerExtractedMessage(Language language, const QString &folder);
+QString PageExtractedMessage(Language language, const QString &folder);
 
 struct PageWriteResult
 {

@@ -109,7 +109,7 @@ void FileNameFields::deriveOutputName()
 void FileNameFields::followVideoSwitch()
 {
     const Settings &s = m_model.settings();
-    m_outputHeading->setText(OutputHeading(s.CheckVideo, m_model.french()));
+    m_outputHeading->setText(OutputHeading(s.CheckVideo, m_model.language()));
     m_outputHeading->adjustSize();
     m_outputEdit->setText(
         OutputNameForVideoSwitch(m_outputEdit->text(), s.CheckVideo, s.ComboBoxAT));

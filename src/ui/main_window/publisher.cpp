@@ -27,9 +27,10 @@ struct ExportOutcome
 };
 
 ExportOutcome playerIntoChosenFolder(DialogChooser &chooser, QWidget *parent, EmbedPlayer player,
-                                     bool french)
+                                     Language language)
 {
-    const std::optional<QString> chosen = chooser.chooseFolder(parent, ChooseFolderPrompt(french));
+    const std::optional<QString> chosen =
+        chooser.chooseFolder(parent, ChooseFolderPrompt(language));
     if (!chosen || chosen->isEmpty())
         return {};
     const QString folder = FolderWithSlash(*chosen);
@@ -37,11 +38,11 @@ ExportOutcome playerIntoChosenFolder(DialogChooser &chooser, QWidget *parent, Em
         ExtractEmbeddedItem(QLatin1String(kPlayerItemKind), PlayerItemName(player), folder);
     if (!written.ok)
         return {written.error, {}};
-    return {{}, PlayerExtractedMessage(french, folder)};
+    return {{}, PlayerExtractedMessage(language, folder)};
 }
 
 ExportOutcome pageNextToVideo(HtmlCodeEditor *editor, const QString &outputPath, EmbedPlayer player,
-                              bool french)
+                              Language language)
 {
     if (!editor)
         return {};
@@ -63,7 +64,7 @@ ExportOutcome pageNextToVideo(HtmlCodeEditor *editor, const QString &outputPath,
     const PageWriteResult pageWritten = WritePageFile(PageFileName(outputPath), page);
     if (!pageWritten.ok)
         return {pageWritten.error, {}};
-    return {{}, PageExtractedMessage(french, folder)};
+    return {{}, PageExtractedMessage(language, folder)};
 }
 
 } // namespace
@@ -113,24 +114,24 @@ void Publisher::showHtmlCodeEditor()
 
 void Publisher::exportPlayer(EmbedPlayer player)
 {
-    const bool french = m_model.french();
+    const Language language = m_model.language();
     const ExportOutcome done =
-        playerIntoChosenFolder(m_services.chooser(), m_services.window(), player, french);
+        playerIntoChosenFolder(m_services.chooser(), m_services.window(), player, language);
     if (!done.error.isEmpty())
-        ShowErrorMessage(m_services.window(), done.error.text(french));
+        ShowErrorMessage(m_services.window(), done.error.text(language));
     else if (!done.message.isEmpty())
         ShowPlainMessage(m_services.window(), done.message);
 }
 
 void Publisher::writePage(EmbedPlayer player)
 {
-    const bool french = m_model.french();
+    const Language language = m_model.language();
     // The page is for the video the result line names, whatever was typed since.
     m_pageVideo = m_resultFile.isEmpty() ? m_names.outputName() : m_resultFile;
-    const ExportOutcome done = pageNextToVideo(m_editor(), m_pageVideo, player, french);
+    const ExportOutcome done = pageNextToVideo(m_editor(), m_pageVideo, player, language);
     m_pageVideo.clear();
     if (!done.error.isEmpty())
-        ShowErrorMessage(m_services.window(), done.error.text(french));
+        ShowErrorMessage(m_services.window(), done.error.text(language));
     else if (!done.message.isEmpty())
         ShowPlainMessage(m_services.window(), done.message);
 }
