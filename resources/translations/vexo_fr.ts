@@ -505,7 +505,7 @@ Voulez-vous le remplacer ?</translation>
 
 Options of --convert, applied in the order given to the window&apos;s start
 settings:
-  --preset NAME         one of the six presets, by its name
+  --preset NAME         one of the presets below, by its name
                         (&quot;Youtube HQ Audio&quot; quoted)
   --options FILE.ini    an option file, read as the window&apos;s Open does
   --output-dir DIR      where the outputs go (default: the home folder, as
@@ -519,6 +519,8 @@ settings:
 
 Exit codes: 0 every file converted, 1 a file failed or was skipped,
 2 usage error, 130 or 143 stopped by Ctrl-C or SIGTERM.
+
+Presets: %1
 </source>
         <comment>BatchUsage</comment>
         <translation>Utilisation :
@@ -529,7 +531,7 @@ Exit codes: 0 every file converted, 1 a file failed or was skipped,
 
 Options de --convert, appliquées dans l&apos;ordre donné aux réglages de départ
 de la fenêtre :
-  --preset NOM          un des six préréglages, par son nom
+  --preset NOM          un des préréglages ci-dessous, par son nom
                         (&quot;Youtube HQ Audio&quot; entre guillemets)
   --options FICHIER.ini un fichier d&apos;options, lu comme le fait la fenêtre
   --output-dir DOSSIER  où vont les vidéos converties (par défaut : le
@@ -544,6 +546,8 @@ de la fenêtre :
 
 Codes de sortie : 0 tout est converti, 1 un fichier a échoué ou a été
 ignoré, 2 erreur d&apos;utilisation, 130 ou 143 arrêté par Ctrl-C ou SIGTERM.
+
+Préréglages : %1
 </translation>
     </message>
     <message>
@@ -570,10 +574,10 @@ ignoré, 2 erreur d&apos;utilisation, 130 ou 143 arrêté par Ctrl-C ou SIGTERM.
         <translation>l&apos;option %1 ne va qu&apos;avec --convert</translation>
     </message>
     <message>
-        <source>unknown preset: %1 (Dial-up 56k, Youtube, Youtube HQ Audio, Broadband, Broadband II, DivX)</source>
+        <source>unknown preset: %1 (%2)</source>
         <comment>BatchUnknownPreset</comment>
-        <extracomment>%1 the name.</extracomment>
-        <translation>préréglage inconnu : %1 (Dial-up 56k, Youtube, Youtube HQ Audio, Broadband, Broadband II, DivX)</translation>
+        <extracomment>%1 the name, %2 the presets&apos; names.</extracomment>
+        <translation>préréglage inconnu : %1 (%2)</translation>
     </message>
     <message>
         <source>no files to convert</source>

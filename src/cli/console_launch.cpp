@@ -8,6 +8,7 @@
 #include "core/lang/app_title.h"
 #include "core/lang/messages.h"
 #include "core/platform/signal_notifier.h"
+#include "core/settings/presets.h"
 #include "core/temp/private_folder.h"
 
 #include <QCoreApplication>
@@ -40,7 +41,7 @@ int RunConsoleLaunch(const LaunchCommand &command, Language language)
 {
     switch (command.mode) {
     case LaunchMode::Help:
-        printTo(stdout, MessageText(MessageId::BatchUsage, language));
+        printTo(stdout, MessageText(MessageId::BatchUsage, language, {PresetNames()}));
         return 0;
     case LaunchMode::Version:
         printTo(stdout, AppTitle() + QLatin1Char('\n'));

@@ -75,7 +75,7 @@ LaunchCommand ParseLaunchCommand(const QStringList &args)
             version = true;
         } else if (option == QLatin1String("--preset")) {
             if (!FindPreset(value))
-                return usageError({MessageId::BatchUnknownPreset, {value}});
+                return usageError({MessageId::BatchUnknownPreset, {value, PresetNames()}});
             command.steps.append({SettingsStep::Kind::Preset, value});
         } else if (option == QLatin1String("--options")) {
             command.steps.append({SettingsStep::Kind::OptionFile, value});

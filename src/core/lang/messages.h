@@ -207,6 +207,7 @@ inline constexpr std::array<MessageRow, std::size_t(MessageId::Count)> kMessages
     {MessageId::ReasonExists, QT_TRANSLATE_NOOP3("Messages", "File exists", "ReasonExists")},
     {MessageId::ReasonBusy,
      QT_TRANSLATE_NOOP3("Messages", "Device or resource busy", "ReasonBusy")},
+    //: %1 the presets' names.
     {MessageId::BatchUsage,
      QT_TRANSLATE_NOOP3(
          "Messages",
@@ -218,7 +219,7 @@ inline constexpr std::array<MessageRow, std::size_t(MessageId::Count)> kMessages
          "\n"
          "Options of --convert, applied in the order given to the window's start\n"
          "settings:\n"
-         "  --preset NAME         one of the six presets, by its name\n"
+         "  --preset NAME         one of the presets below, by its name\n"
          "                        (\"Youtube HQ Audio\" quoted)\n"
          "  --options FILE.ini    an option file, read as the window's Open does\n"
          "  --output-dir DIR      where the outputs go (default: the home folder, as\n"
@@ -231,7 +232,9 @@ inline constexpr std::array<MessageRow, std::size_t(MessageId::Count)> kMessages
          "  --version             print the version\n"
          "\n"
          "Exit codes: 0 every file converted, 1 a file failed or was skipped,\n"
-         "2 usage error, 130 or 143 stopped by Ctrl-C or SIGTERM.\n",
+         "2 usage error, 130 or 143 stopped by Ctrl-C or SIGTERM.\n"
+         "\n"
+         "Presets: %1\n",
          "BatchUsage")},
     {MessageId::BatchTryHelp, QT_TRANSLATE_NOOP3("Messages", "Try 'vexo --help'.", "BatchTryHelp")},
     //: %1 the option.
@@ -243,13 +246,9 @@ inline constexpr std::array<MessageRow, std::size_t(MessageId::Count)> kMessages
     //: %1 the option, given without --convert.
     {MessageId::BatchConvertOnly,
      QT_TRANSLATE_NOOP3("Messages", "option %1 goes only with --convert", "BatchConvertOnly")},
-    //: %1 the name.
+    //: %1 the name, %2 the presets' names.
     {MessageId::BatchUnknownPreset,
-     QT_TRANSLATE_NOOP3(
-         "Messages",
-         "unknown preset: %1 (Dial-up 56k, Youtube, Youtube HQ Audio, Broadband, Broadband II, "
-         "DivX)",
-         "BatchUnknownPreset")},
+     QT_TRANSLATE_NOOP3("Messages", "unknown preset: %1 (%2)", "BatchUnknownPreset")},
     {MessageId::BatchNoFiles,
      QT_TRANSLATE_NOOP3("Messages", "no files to convert", "BatchNoFiles")},
     //: %1 the file, %2 why.

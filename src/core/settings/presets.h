@@ -62,6 +62,9 @@ static_assert(PresetFieldsNameTheirControls(), "a preset field misnames its sett
 // The row named exactly `name`, or nullptr.
 const PresetRow *FindPreset(const QString &name);
 
+// Every preset's name, in the list's order, joined by ", " (for help and error texts).
+QString PresetNames();
+
 // Writes the named preset's seven values into the record and nothing else;
 // false, with the record untouched, when no preset has that name.
 bool ApplyPreset(const QString &name, Settings &settings);
