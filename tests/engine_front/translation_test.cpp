@@ -284,6 +284,9 @@ TEST(EngineNames, localNamesCannotBeReadAsProtocolsOrOptions)
     EXPECT_EQ(vexo::engineFileName("concat:a|b"), "file:concat:a|b");
     EXPECT_EQ(vexo::engineFileName("/tmp/a b'c.avi"), "file:/tmp/a b'c.avi");
     EXPECT_EQ(vexo::engineFileName("http://host/clip.avi"), "http://host/clip.avi");
+    EXPECT_EQ(vexo::engineFileName("-"), "-");
+    EXPECT_EQ(vexo::engineFileName("pipe:1"), "pipe:1");
+    EXPECT_EQ(vexo::engineFileName("pipe:x"), "file:pipe:x");
 
     vexo::FrontCommand command;
     command.input = "-in.avi";
@@ -295,7 +298,31 @@ TEST(EngineNames, localNamesCannotBeReadAsProtocolsOrOptions)
         "-hide_banner", "-nostdin", "-nostats", "-progress",
         "pipe:1",       "-threads", "1",        "-i",
         "file:-in.avi", "-b:v",     "250k",     "file:/d/.vexo-1-abcdef/out.flv"};
-    EXPECT_EQ(vexo::engineArguments(command, translation, "/d/.vexo-1-abcdef/out.flv"), expected);
+    EXPECT_EQ(vexo::engineArguments(command, translation, "file:/d/.vexo-1-abcdef/out.flv"),
+              expected);
+}
+
+struct StreamNameCase
+{
+    const char *name;
+    int asInput; // -1: no descriptor
+    int asOutput;
+};
+
+const StreamNameCase kStreamNames[] = {
+    {"-", 0, 1},          {"pipe:", 0, 1},           {"pipe:5", 5, 5},      {"pipe:07", 7, 7},
+    {"pipe:x", -1, -1},   {"/dev/stdin", 0, 0},      {"/dev/stdout", 1, 1}, {"/dev/stderr", 2, 2},
+    {"/dev/fd/9", 9, 9},  {"/proc/self/fd/3", 3, 3}, {"/dev/fd/", -1, -1},  {"/dev/fdx/1", -1, -1},
+    {"clip.avi", -1, -1}, {"-clip.avi", -1, -1},
+};
+
+TEST(EngineNames, standardStreamsAndDescriptors)
+{
+    for (const auto &row : kStreamNames) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(vexo::standardStreamOf(row.name, false).value_or(-1), row.asInput);
+        EXPECT_EQ(vexo::standardStreamOf(row.name, true).value_or(-1), row.asOutput);
+    }
 }
 
 // ffmpeg gets no overwrite switch: the front's own -y or -n before -i stays with the front, and

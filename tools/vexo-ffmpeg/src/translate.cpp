@@ -17,6 +17,16 @@ bool isHelpWord(std::string_view word)
     return word == "-h" || word == "-help" || word == "--help" || word == "-?";
 }
 
+std::optional<int> descriptorNumber(std::string_view digits)
+{
+    if (!isDigits(digits) || digits.size() > 9)
+        return std::nullopt;
+    int number = 0;
+    for (char c : digits)
+        number = number * 10 + (c - '0');
+    return number;
+}
+
 } // namespace
 
 FrontCommand splitFrontCommand(const std::vector<std::string> &args)
@@ -132,8 +142,26 @@ std::optional<double> expectedDuration(std::optional<double> inputSeconds,
     return duration;
 }
 
+std::optional<int> standardStreamOf(std::string_view name, bool output)
+{
+    if (name == "-" || name == "pipe:")
+        return output ? 1 : 0;
+    if (name.starts_with("pipe:"))
+        return descriptorNumber(name.substr(5));
+    constexpr std::string_view kNamed[] = {"/dev/stdin", "/dev/stdout", "/dev/stderr"};
+    for (int fd = 0; fd < 3; ++fd)
+        if (name == kNamed[fd])
+            return fd;
+    for (const std::string_view folder : {"/dev/fd/", "/proc/self/fd/"})
+        if (name.starts_with(folder))
+            return descriptorNumber(name.substr(folder.size()));
+    return std::nullopt;
+}
+
 std::string engineFileName(std::string_view name)
 {
+    if (name == "-" || (name.starts_with("pipe:") && standardStreamOf(name, false)))
+        return std::string(name);
     const auto scheme = name.find("://");
     if (scheme != std::string_view::npos && scheme > 0) {
         const std::string_view head = name.substr(0, scheme);
@@ -151,10 +179,12 @@ std::string engineFileName(std::string_view name)
 std::vector<std::string> engineArguments(const FrontCommand &command,
                                          const Translation &translation,
                                          std::string_view engineOutput,
-                                         const std::vector<std::string> &extraOutputs)
+                                         const std::vector<std::string> &extraOutputs,
+                                         int progressTo)
 {
     // ffmpeg must not read the console's input, and its progress goes to a pipe of ours.
-    std::vector<std::string> args = {"-hide_banner", "-nostdin", "-nostats", "-progress", "pipe:1"};
+    std::vector<std::string> args = {"-hide_banner", "-nostdin", "-nostats", "-progress",
+                                     "pipe:" + std::to_string(progressTo)};
     for (const auto &word : command.beforeInput)
         if (word != "-y" && word != "-n")
             args.push_back(word);
@@ -164,7 +194,7 @@ std::vector<std::string> engineArguments(const FrontCommand &command,
     args.insert(args.end(), translation.args.begin(), translation.args.end());
     for (std::size_t i = 0; i < translation.outputWordsAt.size() && i < extraOutputs.size(); ++i)
         args[optionsAt + translation.outputWordsAt[i]] = extraOutputs[i];
-    args.push_back("file:" + std::string(engineOutput));
+    args.emplace_back(engineOutput);
     return args;
 }
 
