@@ -109,6 +109,11 @@ const RefusalCase kRefusals[] = {
     {"TwoOutputsToStandardOutput", R"("$1" -i "$2" -f flv - -f flv - > /dev/null)", "which another output already takes"},
     {"QuestionWithInputOnStandardInput", R"(printf 'old bytes\n' > "$3/out.flv"; cat "$2" | "$1" -i - "$3/out.flv")",
      "standard input carries the input, so no answer can be read"},
+    {"PictureSequence", R"("$1" -i "$2" -f image2 "$3/img%03d.jpg")", "'$3/img%03d.jpg' numbers a sequence of pictures"},
+    {"PictureSequenceByExtension", R"("$1" -i "$2" -s 160x120 "$3/img%d.png")", "numbers a sequence of pictures"},
+    {"FurtherOutputIsASequence", R"("$1" -i "$2" "$3/img%02d.png" "$3/out.flv")", "numbers a sequence of pictures"},
+    {"Playlist", R"("$1" -i "$2" "$3/list.m3u8")", "would be written as hls, which writes several files"},
+    {"Segments", R"("$1" -i "$2" -f segment "$3/part%03d.ts")", "would be written as segment"},
 };
 // clang-format on
 

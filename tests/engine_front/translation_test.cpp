@@ -120,6 +120,15 @@ const TranslationCase kTranslations[] = {
      {"MPEG-1 video cannot have 10/1 frames/s; using 30"}, "", 0, {320, 240}, "10/1"},
     {"Mpeg1InputRateKept", "-b 250", "a.mpg", {"-b:v", "250k", "-b:a", "64k"}, {}, "", 0, {320, 240},
      "25/1"},
+    {"PictureSequenceRefused", "-f image2", "img%03d.jpg", {}, {}, "numbers a sequence of pictures"},
+    {"PictureSequenceByExtensionRefused", "-an", "a/img%d.PNG", {}, {}, "numbers a sequence"},
+    {"SinglePictureKept", "-frames:v 1", "img.jpg", {"-frames:v", "1", "-b:a", "64k"}},
+    {"UpdatedPictureKept", "-f image2 -update 1", "img%03d.jpg",
+     {"-f", "image2", "-update", "1", "-b:a", "64k"}},
+    {"PercentSignsThatNumberNothing", "-an", "100%%d %x.png", {"-an"}},
+    {"OtherFormatTakesTheNameAsItIs", "-f mjpeg", "x%03d.jpg", {"-f", "mjpeg", "-b:a", "64k"}},
+    {"PlaylistRefused", "-b 250", "a.m3u8", {}, {}, "would be written as hls"},
+    {"TeeRefused", "-f tee", "a.mkv|b.flv", {}, {}, "would be written as tee"},
 };
 // clang-format on
 
