@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -204,6 +205,10 @@ ChildOutcome runChild(const ChildSpec &request)
         return outcome;
     }
     outcome.started = true;
+    // Readable once the child has ended: its end is seen at once, not at the next step of a
+    // wait (which cost a short conversion a twentieth of a second). Kernels before 5.3 have no
+    // such descriptor; there the end is awaited in short steps.
+    const int ended = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
 
     using Clock = std::chrono::steady_clock;
     const auto started = Clock::now();
@@ -227,8 +232,10 @@ ChildOutcome runChild(const ChildSpec &request)
     };
     check(); // a signal that came while the child was being started
 
-    pollfd polled[3] = {
-        {out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {g_stopSignals.wakeFd(), POLLIN, 0}};
+    pollfd polled[4] = {{out[0], POLLIN, 0},
+                        {err[0], POLLIN, 0},
+                        {g_stopSignals.wakeFd(), POLLIN, 0},
+                        {ended, POLLIN, 0}};
     char buffer[16384];
     bool exited = false;
     int status = 0;
@@ -239,14 +246,17 @@ ChildOutcome runChild(const ChildSpec &request)
                 std::chrono::duration_cast<std::chrono::milliseconds>(*killAt - Clock::now());
             timeout = static_cast<int>(std::max<long long>(0, left.count()));
         }
-        // With both pipes closed (or none), the end of the child is awaited in short steps.
-        if (polled[0].fd < 0 && polled[1].fd < 0)
-            timeout = timeout < 0 ? 50 : std::min(timeout, 50);
-        const int ready = poll(polled, 3, timeout);
+        if (polled[0].fd < 0 && polled[1].fd < 0 && ended < 0)
+            timeout = timeout < 0 ? 10 : std::min(timeout, 10);
+        const int ready = poll(polled, 4, timeout);
         if (ready < 0 && errno != EINTR)
             break;
         if (ready > 0 && (polled[2].revents & POLLIN))
             g_stopSignals.drain();
+        // Once ended, the child is reaped when its pipes are read out (a program it started
+        // may still hold them).
+        if (ready > 0 && (polled[3].revents & (POLLIN | POLLHUP | POLLERR)))
+            polled[3].fd = -1;
         check();
         for (int i = 0; i < 2 && ready > 0; ++i) {
             if (polled[i].fd < 0 || !(polled[i].revents & (POLLIN | POLLHUP | POLLERR)))
@@ -266,7 +276,7 @@ ChildOutcome runChild(const ChildSpec &request)
             exited = done == pid || (done < 0 && errno != EINTR);
         }
     }
-    for (int fd : {polled[0].fd, polled[1].fd})
+    for (int fd : {polled[0].fd, polled[1].fd, ended})
         if (fd >= 0)
             close(fd);
     if (!exited)
