@@ -342,8 +342,8 @@ TEST(EngineNames, noOverwriteSwitchReachesFfmpeg)
         vexo::splitFrontCommand({"-y", "-n", "-i", "in.avi", "-b", "64", "extra.mp3", "out.flv"});
     const auto translation = vexo::translateOptions(command.options, command.output);
     ASSERT_EQ(translation.outputWordsAt.size(), 1u);
-    const Words args =
-        vexo::engineArguments(command, translation, "/d/o.flv", {"file:/d/.vexo-1-x/extra.mp3"});
+    const Words args = vexo::engineArguments(command, translation, "file:/d/o.flv",
+                                             {"file:/d/.vexo-1-x/extra.mp3"});
     EXPECT_EQ(std::count(args.begin(), args.end(), "-y"), 0);
     EXPECT_EQ(std::count(args.begin(), args.end(), "-n"), 0);
     EXPECT_EQ(std::count(args.begin(), args.end(), "extra.mp3"), 0);
