@@ -182,8 +182,8 @@ TEST_P(WaitsOnAFifo, untilAStopSignalThatLeavesNoProcess)
         engine = waitForChild(front.pid, "ffmpeg", "-progress");
         ASSERT_GT(engine, 0) << "the front did not start ffmpeg";
     } else {
-        usleep(300000);
-        EXPECT_EQ(childrenOf(front.pid).size(), 0u) << "ffmpeg started without a reader";
+        EXPECT_EQ(waitForChild(front.pid, "ffmpeg", "-progress", 1s), 0)
+            << "ffmpeg started without a reader";
     }
     kill(front.pid, SIGTERM);
     const int status = front.wait(10s);
