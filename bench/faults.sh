@@ -114,6 +114,14 @@ open(sys.argv[3], 'wb').write(out)
 PY
 }
 
+# The processes whose working folder is $1.
+working_in() {
+    local entry
+    for entry in /proc/[0-9]*; do
+        [ "$(readlink "$entry/cwd" 2>/dev/null)" = "$1" ] && echo "${entry#/proc/}"
+    done
+}
+
 small_tmpfs() {
     mkdir -p "$1"
     mount -t tmpfs -o "size=$2" tmpfs "$1" 2>/dev/null || return 1
@@ -173,13 +181,77 @@ case_front_hard_link_output() {
         echo "the hard link split" >>"$dir/.changed"
 }
 
+# A FIFO that nobody writes: ffmpeg waits on it (it is not probed) until the front is stopped.
 case_front_fifo_input_then_sigterm() {
     mkfifo "$dir/in.avi"
     start "$front" -i "$dir/in.avi" -b 250 "$dir/out.mpg"
     local pid=$!
-    child_of "$pid" ffprobe -show_entries >/dev/null
+    child_of "$pid" ffmpeg -progress >/dev/null
     kill -TERM "$pid"
     ended "$pid" 5
+}
+
+# A FIFO with its writer: the conversion reads all of it (a probe would have taken the start).
+case_front_fifo_input_with_writer() {
+    mkfifo "$dir/in.avi"
+    cat "$clip" >"$dir/in.avi" &
+    local writer=$!
+    timeout 60 "$front" -i "$dir/in.avi" -b 250 "$dir/out.mpg" </dev/null >/dev/null 2>&1 ||
+        echo "the conversion from a FIFO failed" >>"$dir/.changed"
+    ended "$writer" 5 || kill "$writer" 2>/dev/null
+}
+
+case_front_fifo_output_with_reader() {
+    mkfifo "$dir/out.fifo"
+    cat "$dir/out.fifo" >"$dir/out.flv" &
+    local reader=$!
+    timeout 60 "$front" -i "$clip" -t 1 -f flv "$dir/out.fifo" </dev/null >/dev/null 2>&1
+    ended "$reader" 5 || kill "$reader" 2>/dev/null
+    [ -p "$dir/out.fifo" ] || echo "the FIFO was replaced" >>"$dir/.changed"
+    [ "$(head -c 3 "$dir/out.flv")" = FLV ] || echo "nothing came through the FIFO" >>"$dir/.changed"
+}
+
+# A FIFO that nobody reads: the front waits for a reader until it is stopped.
+case_front_fifo_output_without_reader_then_sigterm() {
+    mkfifo "$dir/out.fifo"
+    start "$front" -i "$clip" -f flv "$dir/out.fifo"
+    local pid=$!
+    sleep 0.5
+    kill -TERM "$pid"
+    ended "$pid" 5
+    [ -p "$dir/out.fifo" ] || echo "the FIFO was replaced" >>"$dir/.changed"
+}
+
+# Standard input to standard output through real pipes; run in the case's folder, so that a
+# process left behind is found by its working folder.
+case_front_pipe_in_pipe_out() {
+    (cd "$dir" && cat "$clip" | timeout 60 "$front" -i - -f flv - 2>/dev/null | cat >out.flv)
+    [ "$(head -c 3 "$dir/out.flv")" = FLV ] || echo "no FLV came out of the pipe" >>"$dir/.changed"
+}
+
+case_front_dev_stdin_to_dev_stdout() {
+    (cd "$dir" && timeout 60 "$front" -i /dev/stdin -f flv /dev/stdout <"$clip" >out.flv 2>/dev/null)
+    [ "$(head -c 3 "$dir/out.flv")" = FLV ] || echo "no FLV came out" >>"$dir/.changed"
+}
+
+# With the input on standard input, no answer to the overwrite question can be read.
+case_front_existing_output_with_input_on_stdin() {
+    echo precious >"$dir/out.flv"
+    keep "$dir/out.flv"
+    cat "$clip" | timeout 60 "$front" -i - "$dir/out.flv" >/dev/null 2>&1
+}
+
+# Outputs that would be written as several files are refused before anything is encoded.
+case_front_picture_sequence() {
+    echo precious >"$dir/img001.jpg"
+    keep "$dir/img001.jpg"
+    "$front" -i "$clip" -f image2 "$dir/img%03d.jpg" </dev/null >/dev/null 2>&1
+    [ "$(find "$dir" -name '*.jpg' | wc -l)" = 1 ] || echo "pictures were written" >>"$dir/.changed"
+}
+
+case_front_playlist() {
+    "$front" -i "$clip" "$dir/list.m3u8" </dev/null >/dev/null 2>&1
+    [ -z "$(ls "$dir")" ] || echo "a playlist or its segments were written" >>"$dir/.changed"
 }
 
 stop_mid_conversion() {
@@ -375,6 +447,14 @@ cases=(
     front_symbolic_link_output
     front_hard_link_output
     front_fifo_input_then_sigterm
+    front_fifo_input_with_writer
+    front_fifo_output_with_reader
+    front_fifo_output_without_reader_then_sigterm
+    front_pipe_in_pipe_out
+    front_dev_stdin_to_dev_stdout
+    front_existing_output_with_input_on_stdin
+    front_picture_sequence
+    front_playlist
     front_sigterm_mid_conversion
     front_sigint_mid_conversion
     front_sighup_mid_conversion
@@ -429,9 +509,10 @@ for name in "${cases[@]}"; do
         rm -f "$dir/.changed"
     fi
 
-    # Any process still running with this case's folder in its arguments.
+    # Any process still running with this case's folder in its arguments or as its working
+    # folder.
     left=0
-    for pid in $(pgrep -f -- "$dir" 2>/dev/null); do
+    for pid in $( { pgrep -f -- "$dir"; working_in "$dir"; } 2>/dev/null | sort -u); do
         [ "$pid" = "$$" ] && continue
         state=$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)
         [ -z "$state" ] || [ "$state" = Z ] && continue

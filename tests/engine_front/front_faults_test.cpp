@@ -1,11 +1,14 @@
 // The engine front where the world is hostile: names that ffmpeg would write to without asking,
-// read-only files and links, signals while it probes a FIFO, a front killed outright, a full
-// file system. Nothing of the user's may be lost, and no process or temporary file left.
+// read-only files and links, signals while it probes a stalled source, a front killed outright,
+// a full file system. Nothing of the user's may be lost, and no process or temporary file left.
 #include "front_support.h"
 #include "support/fuse_mount.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 namespace {
@@ -204,14 +207,46 @@ TEST_F(FrontTest, hardLinksStayOneFile)
     EXPECT_EQ(hiddenFiles(m_dir), Words{});
 }
 
-// ffprobe blocks for ever on a FIFO that nobody writes. A stop signal must reach it, and the
-// front must end without leaving it behind.
-TEST_F(FrontTest, stopSignalWhileProbingAFifoLeavesNoProcess)
+// A source that never answers: a listening socket that accepts no one. A client's connection
+// is made all the same, and its request waits for ever.
+class StalledServer
 {
-    const fs::path fifo = m_dir / "in.avi";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+public:
+    StalledServer()
+    {
+        m_socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (m_socket < 0 || bind(m_socket, reinterpret_cast<sockaddr *>(&address), size) != 0 ||
+            listen(m_socket, 8) != 0 ||
+            getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &size) != 0)
+            return;
+        m_address = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/in.avi";
+    }
+    ~StalledServer()
+    {
+        if (m_socket >= 0)
+            close(m_socket);
+    }
+    StalledServer(const StalledServer &) = delete;
+    StalledServer &operator=(const StalledServer &) = delete;
+    const std::string &address() const { return m_address; }
+
+private:
+    int m_socket = -1;
+    std::string m_address;
+};
+
+// ffprobe blocks for ever on a source that never answers. A stop signal must reach it, and the
+// front must end without leaving it behind.
+TEST_F(FrontTest, stopSignalWhileProbingAStalledSourceLeavesNoProcess)
+{
+    const StalledServer server;
+    ASSERT_FALSE(server.address().empty());
     // An MPEG output needs the input's frame rate, so the front probes first.
-    Started front = startFront({"-i", fifo.string(), "-b", "250", (m_dir / "out.mpg").string()});
+    Started front = startFront({"-i", server.address(), "-b", "250", (m_dir / "out.mpg").string()});
     ASSERT_GT(front.pid, 0);
     const pid_t probe = waitForChild(front.pid, "ffprobe", "-show_entries");
     ASSERT_GT(probe, 0) << "the front did not start ffprobe";
@@ -250,16 +285,14 @@ TEST_F(FrontTest, stopSignalDuringTheQuestionEndsTheFront)
     EXPECT_EQ(hiddenFiles(m_dir), Words{});
 }
 
-// A FIFO whose writer never writes holds ffprobe for ever: the front gives up the probe after
-// its time limit and goes on (here to ffmpeg, which waits on the FIFO in turn until stopped).
-TEST_F(FrontTest, probeOfAStalledInputHasATimeLimit)
+// The front gives up the probe of a stalled source after its time limit and goes on (here to
+// ffmpeg, which waits on the source in turn until stopped).
+TEST_F(FrontTest, probeOfAStalledSourceHasATimeLimit)
 {
-    const fs::path fifo = m_dir / "in.avi";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    Started front = startFront({"-i", fifo.string(), "-b", "250", (m_dir / "out.mpg").string()});
+    const StalledServer server;
+    ASSERT_FALSE(server.address().empty());
+    Started front = startFront({"-i", server.address(), "-b", "250", (m_dir / "out.mpg").string()});
     ASSERT_GT(front.pid, 0);
-    const int writer = open(fifo.c_str(), O_WRONLY); // waits for the probe to open it
-    ASSERT_GE(writer, 0);
     const pid_t probe = waitForChild(front.pid, "ffprobe", "-show_entries", 5s);
     ASSERT_GT(probe, 0);
     EXPECT_TRUE(waitUntilGone(probe, 25s)) << "the probe was not stopped";
@@ -267,7 +300,6 @@ TEST_F(FrontTest, probeOfAStalledInputHasATimeLimit)
     EXPECT_GT(engine, 0) << "the front did not go on after the probe";
     kill(front.pid, SIGTERM);
     EXPECT_EQ(front.wait(10s), 255);
-    close(writer);
     close(front.input);
     if (engine > 0) {
         EXPECT_TRUE(waitUntilGone(engine, 2s));

@@ -34,7 +34,8 @@ std::string cacheFolder()
     return {};
 }
 
-// The file's identity: a new build or an upgrade of the package changes it.
+// The file's identity: a new build or an upgrade of the package changes it. The change time
+// too, which no one can set: a file rewritten in place with its size and time kept is new.
 std::string identityOf(const std::string &engine)
 {
     char real[PATH_MAX];
@@ -43,7 +44,8 @@ std::string identityOf(const std::string &engine)
         return {};
     std::ostringstream key;
     key << info.st_dev << ':' << info.st_ino << ':' << info.st_size << ':' << info.st_mtim.tv_sec
-        << '.' << info.st_mtim.tv_nsec << ':' << real;
+        << '.' << info.st_mtim.tv_nsec << ':' << info.st_ctim.tv_sec << '.' << info.st_ctim.tv_nsec
+        << ':' << real;
     return key.str();
 }
 
