@@ -55,9 +55,10 @@ int RunConsoleLaunch(const LaunchCommand &command, Language language)
     if (command.mode != LaunchMode::Convert)
         return kExitUsage;
 
-    const BatchSettings settings = BuildBatchSettings(command.steps, language);
-    if (!settings.error.isEmpty())
-        return usageError(settings.error.text(settings.language), settings.language);
+    const Result<BatchSettings> built = BuildBatchSettings(command.steps, language);
+    if (!built)
+        return usageError(built.error().text(language), language);
+    const BatchSettings &settings = built.value();
     // The window's own check: a job with neither video nor audio never runs.
     if (!settings.settings.CheckVideo && !settings.settings.CheckAudio)
         return usageError(JobCheckMessage(JobCheck::NothingEnabled, settings.language),

@@ -188,14 +188,16 @@ void BatchLogicTest::appliesPresetAndOptionFileInTheOrderGiven()
     const SettingsStep file{SettingsStep::Kind::OptionFile, ini};
     const SettingsStep preset{SettingsStep::Kind::Preset, "DivX"};
 
-    const BatchSettings fileThenPreset = BuildBatchSettings({file, preset}, Language::English);
-    QVERIFY(fileThenPreset.error.isEmpty());
+    Language language = Language::English;
+    const Result<BatchSettings> built = BuildBatchSettings({file, preset}, language);
+    QVERIFY(built);
+    const BatchSettings &fileThenPreset = built.value();
     QCOMPARE(fileThenPreset.settings.Preset, QString("DivX"));
     QCOMPARE(BuildOptions(fileThenPreset.settings, fileThenPreset.shared.PadColorHex),
              QString(" -s 640x480 -r 30 -b 1000 -deinterlace -padtop 8 -padcolor FF8000"
                      " -ab 128 -ar 44100 -ac 2"));
 
-    const BatchSettings presetThenFile = BuildBatchSettings({preset, file}, Language::English);
+    const BatchSettings presetThenFile = BuildBatchSettings({preset, file}, language).value();
     QCOMPARE(presetThenFile.settings.Preset, QString("Mine"));
     // Keys missing from the file take their defaults, as the window's Open does.
     QCOMPARE(BuildOptions(presetThenFile.settings, presetThenFile.shared.PadColorHex),
@@ -203,7 +205,7 @@ void BatchLogicTest::appliesPresetAndOptionFileInTheOrderGiven()
                      " -ar 22050 -ac 1"));
 
     // Nothing given: the window's start values, and its worked example.
-    const BatchSettings none = BuildBatchSettings({}, Language::English);
+    const BatchSettings none = BuildBatchSettings({}, language).value();
     QCOMPARE(BuildOptions(none.settings, none.shared.PadColorHex),
              QString(" -s 320x240 -r 30 -b 250 -hq -deinterlace -ab 64 -ar 22050 -ac 1"));
     QCOMPARE(none.settings, Settings());
@@ -216,49 +218,61 @@ void BatchLogicTest::optionFileSpeaksFrenchButNeverBackToEnglish()
     QTemporaryDir dir;
     const QString french = writeFile(dir, "fr.ini", "[Vexo]\nfrench=1\n");
     const QString english = writeFile(dir, "en.ini", "[Vexo]\nfrench=0\n");
-    QVERIFY(BuildBatchSettings({{SettingsStep::Kind::OptionFile, french}}, Language::English)
-                .language == Language::French);
-    QVERIFY(BuildBatchSettings({{SettingsStep::Kind::OptionFile, english}}, Language::English)
-                .language == Language::English);
-    QVERIFY(BuildBatchSettings({{SettingsStep::Kind::OptionFile, english}}, Language::French)
-                .language == Language::French);
+    const auto languageAfter = [](const QString &file, Language language) {
+        return BuildBatchSettings({{SettingsStep::Kind::OptionFile, file}}, language)
+            .value()
+            .language;
+    };
+    QCOMPARE(languageAfter(french, Language::English), Language::French);
+    QCOMPARE(languageAfter(english, Language::English), Language::English);
+    QCOMPARE(languageAfter(english, Language::French), Language::French);
 }
 
 void BatchLogicTest::refusesUnreadableOrBrokenOptionFiles()
 {
     QTemporaryDir dir;
     const SettingsStep missing{SettingsStep::Kind::OptionFile, dir.filePath("none.ini")};
-    const BatchSettings a = BuildBatchSettings({missing}, Language::English);
-    QVERIFY2(
-        a.error.text(Language::English).startsWith("cannot read the option file " + missing.value),
-        qPrintable(a.error.text(Language::English)));
+    Language language = Language::English;
+    const Result<BatchSettings> a = BuildBatchSettings({missing}, language);
+    QVERIFY2(a.error()
+                 .text(Language::English)
+                 .startsWith("cannot read the option file " + missing.value),
+             qPrintable(a.error().text(Language::English)));
 
     const SettingsStep folder{SettingsStep::Kind::OptionFile, dir.path()};
-    QVERIFY(BuildBatchSettings({folder}, Language::English)
-                .error.text(Language::English)
+    QVERIFY(BuildBatchSettings({folder}, language)
+                .error()
+                .text(Language::English)
                 .contains("it is a folder"));
 
     // Read as the window reads option files: a FIFO is never opened (it would
     // wait for a writer for ever) and a file past the size limit is refused.
     const QString fifo = dir.filePath("fifo.ini");
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const BatchSettings f =
-        BuildBatchSettings({{SettingsStep::Kind::OptionFile, fifo}}, Language::English);
-    QVERIFY2(f.error.text(Language::English).contains("not a regular file"),
-             qPrintable(f.error.text(Language::English)));
+    const Result<BatchSettings> f =
+        BuildBatchSettings({{SettingsStep::Kind::OptionFile, fifo}}, language);
+    QVERIFY2(f.error().text(Language::English).contains("not a regular file"),
+             qPrintable(f.error().text(Language::English)));
     const QString huge = writeFile(dir, "huge.ini", "[Vexo]\nPreset=DivX\n");
     QCOMPARE(::truncate(QFile::encodeName(huge).constData(), kOptionFileMaxBytes + 1), 0);
-    const BatchSettings h =
-        BuildBatchSettings({{SettingsStep::Kind::OptionFile, huge}}, Language::English);
-    QVERIFY2(h.error.text(Language::English).contains("too large"),
-             qPrintable(h.error.text(Language::English)));
+    const Result<BatchSettings> h =
+        BuildBatchSettings({{SettingsStep::Kind::OptionFile, huge}}, language);
+    QVERIFY2(h.error().text(Language::English).contains("too large"),
+             qPrintable(h.error().text(Language::English)));
 
     // The window stops loading at a colour that is no number; here the batch does not start.
     const QString bad = writeFile(dir, "bad.ini", "[Vexo]\nccolor=XYZ123\n");
-    const BatchSettings b =
-        BuildBatchSettings({{SettingsStep::Kind::OptionFile, bad}}, Language::English);
-    QCOMPARE(b.error.text(Language::English),
+    const Result<BatchSettings> b =
+        BuildBatchSettings({{SettingsStep::Kind::OptionFile, bad}}, language);
+    QCOMPARE(b.error().text(Language::English),
              "option file " + bad + ": 'XYZ123' is not a valid number");
+
+    // A file read before the failing one may have switched the language the failure is told in.
+    const QString french = writeFile(dir, "fr.ini", "[Vexo]\nfrench=1\n");
+    QVERIFY(!BuildBatchSettings(
+        {{SettingsStep::Kind::OptionFile, french}, {SettingsStep::Kind::OptionFile, bad}},
+        language));
+    QCOMPARE(language, Language::French);
 }
 
 void BatchLogicTest::derivesOutputNamesAsTheWindowDoes()

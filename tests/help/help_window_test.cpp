@@ -144,7 +144,7 @@ void HelpWindowTest::writesAndOpensTheDocumentAtEachRequest()
     QFETCH(QString, fileName);
     const std::optional<QByteArray> bytes = ReadEmbeddedItem(kind, item);
     QVERIFY(bytes && !bytes->isEmpty());
-    const QString expected = QDir(m_ui->window->tempDir().path()).filePath(fileName);
+    const QString expected = QDir(m_ui->window->tempDir().path().value()).filePath(fileName);
 
     request(source);
     QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(expected)});
@@ -165,7 +165,7 @@ void HelpWindowTest::reportsADocumentThatCannotBeWritten()
 {
     // A folder in the document's place cannot be replaced by a file.
     const QString blocker =
-        QDir(m_ui->window->tempDir().path()).filePath(QStringLiteral("ffmpeg.txt"));
+        QDir(m_ui->window->tempDir().path().value()).filePath(QStringLiteral("ffmpeg.txt"));
     QVERIFY(QDir().mkdir(blocker));
     action("FFmpegOptions1")->trigger();
     QVERIFY(QDir().rmdir(blocker));
@@ -223,7 +223,7 @@ void HelpWindowTest::underlinesTheLinkWhileThePointerIsOnIt()
 void HelpWindowTest::removesTheUsageTextAtCloseSilently()
 {
     action("FFmpegOptions1")->trigger();
-    const QString folder = m_ui->window->tempDir().path();
+    const QString folder = m_ui->window->tempDir().path().value();
     QVERIFY(QFile::exists(QDir(folder).filePath(QStringLiteral("ffmpeg.txt"))));
     m_ui->window->close();
     QVERIFY(!QFileInfo::exists(folder));

@@ -44,34 +44,34 @@ void EmbeddedItemsTest::writesExecutableItemsCompleteAndPrivate()
     old.write(QByteArray(50 * 1024 * 1024 / 8, 'x'));
     old.close();
 
-    const ExtractResult r =
+    const Result<QString> r =
         ExtractEmbeddedItem(QStringLiteral("EXEFILE"), QStringLiteral("ffmpeg"), dir.path());
-    QVERIFY2(r.ok, qPrintable(r.error.text(Language::English)));
-    QCOMPARE(r.path, dir.filePath(QStringLiteral("ffmpeg")));
-    QFile written(r.path);
+    QVERIFY2(r, qPrintable(r.error().text(Language::English)));
+    QCOMPARE(r.value(), dir.filePath(QStringLiteral("ffmpeg")));
+    QFile written(r.value());
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(),
              *ReadEmbeddedItem(QStringLiteral("EXEFILE"), QStringLiteral("ffmpeg")));
     struct stat st;
-    QCOMPARE(::stat(QFile::encodeName(r.path).constData(), &st), 0);
+    QCOMPARE(::stat(QFile::encodeName(r.value()).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), 0700);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 
-    const ExtractResult doc =
+    const Result<QString> doc =
         ExtractEmbeddedItem(QStringLiteral("TEXT"), QStringLiteral("ffmpegtxt"), dir.path());
-    QVERIFY2(doc.ok, qPrintable(doc.error.text(Language::English)));
-    QCOMPARE(QFileInfo(doc.path).fileName(), QStringLiteral("ffmpeg.txt"));
-    QVERIFY(!QFileInfo(doc.path).isExecutable());
-    QCOMPARE(::stat(QFile::encodeName(doc.path).constData(), &st), 0);
+    QVERIFY2(doc, qPrintable(doc.error().text(Language::English)));
+    QCOMPARE(QFileInfo(doc.value()).fileName(), QStringLiteral("ffmpeg.txt"));
+    QVERIFY(!QFileInfo(doc.value()).isExecutable());
+    QCOMPARE(::stat(QFile::encodeName(doc.value()).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), 0600);
 
     // A player goes to the user's own folders: readable like any new file there.
     const mode_t savedMask = ::umask(022);
-    const ExtractResult player =
+    const Result<QString> player =
         ExtractEmbeddedItem(QStringLiteral("FLASH"), QStringLiteral("player1"), dir.path());
     ::umask(savedMask);
-    QVERIFY2(player.ok, qPrintable(player.error.text(Language::English)));
-    QCOMPARE(::stat(QFile::encodeName(player.path).constData(), &st), 0);
+    QVERIFY2(player, qPrintable(player.error().text(Language::English)));
+    QCOMPARE(::stat(QFile::encodeName(player.value()).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), 0644);
 }
 
@@ -85,10 +85,10 @@ void EmbeddedItemsTest::replacesALinkInsteadOfWritingThroughIt()
     v.close();
     QVERIFY(QFile::link(victim, dir.filePath(QStringLiteral("tagstamp"))));
 
-    const ExtractResult r =
+    const Result<QString> r =
         ExtractEmbeddedItem(QStringLiteral("EXEFILE"), QStringLiteral("tagstamp"), dir.path());
-    QVERIFY2(r.ok, qPrintable(r.error.text(Language::English)));
-    QVERIFY(!QFileInfo(r.path).isSymLink());
+    QVERIFY2(r, qPrintable(r.error().text(Language::English)));
+    QVERIFY(!QFileInfo(r.value()).isSymLink());
     QVERIFY(v.open(QIODevice::ReadOnly));
     QCOMPARE(v.readAll(), QByteArray("keep me"));
 }
@@ -96,24 +96,24 @@ void EmbeddedItemsTest::replacesALinkInsteadOfWritingThroughIt()
 void EmbeddedItemsTest::namesTheMissingItemOrUnwritableFile()
 {
     QTemporaryDir dir;
-    const ExtractResult missing =
+    const Result<QString> missing =
         ExtractEmbeddedItem(QStringLiteral("FLASH"), QStringLiteral("player9"), dir.path());
-    QVERIFY(!missing.ok);
-    QCOMPARE(missing.error.text(Language::English),
+    QVERIFY(!missing);
+    QCOMPARE(missing.error().text(Language::English),
              QStringLiteral("The item \"player9\" (FLASH) is missing from this build."));
-    QCOMPARE(missing.error.text(Language::French),
+    QCOMPARE(missing.error().text(Language::French),
              QStringLiteral(
                  "L'\u00e9l\u00e9ment \u00ab player9 \u00bb (FLASH) manque \u00e0 ce programme."));
 
     const QString noFolder = dir.filePath(QStringLiteral("not/there"));
-    const ExtractResult unwritable =
+    const Result<QString> unwritable =
         ExtractEmbeddedItem(QStringLiteral("EXEFILE"), QStringLiteral("ffmpeg"), noFolder);
-    QVERIFY(!unwritable.ok);
+    QVERIFY(!unwritable);
     // The system's reason comes in the language of the message.
-    QCOMPARE(unwritable.error.text(Language::English),
+    QCOMPARE(unwritable.error().text(Language::English),
              QStringLiteral("Cannot write %1/ffmpeg: No such file or directory").arg(noFolder));
     QCOMPARE(
-        unwritable.error.text(Language::French),
+        unwritable.error().text(Language::French),
         QStringLiteral("Impossible d'\u00e9crire %1/ffmpeg : Aucun fichier ou dossier de ce nom")
             .arg(noFolder));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 0);
@@ -123,23 +123,23 @@ void EmbeddedItemsTest::keepsItsTempFolderPrivateAndRemakesIt()
 {
     QTemporaryDir base;
     PrivateFolder temp(base.path());
-    const QString first = temp.path();
+    const QString first = temp.path().value();
     QVERIFY(!first.isEmpty());
     QVERIFY(first.startsWith(base.path()));
     struct stat st;
     QCOMPARE(::lstat(QFile::encodeName(first).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), 0700);
-    QCOMPARE(temp.path(), first); // asked again: the same folder
+    QCOMPARE(temp.path().value(), first); // asked again: the same folder
 
     QVERIFY(QDir(first).removeRecursively());
-    const QString second = temp.path();
+    const QString second = temp.path().value();
     QVERIFY(QFileInfo(second).isDir());
 
     // A folder that others can open is no longer ours to run tools from.
     QVERIFY(QFile::setPermissions(second, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                               QFileDevice::ExeOwner | QFileDevice::ReadOther |
                                               QFileDevice::ExeOther));
-    const QString third = temp.path();
+    const QString third = temp.path().value();
     QVERIFY(third != second);
     QVERIFY(QFileInfo(third).isDir());
 }
@@ -148,9 +148,9 @@ void EmbeddedItemsTest::removesOnlyItsFilesAndFolderAtClose()
 {
     QTemporaryDir base;
     PrivateFolder temp(base.path());
-    const QString folder = temp.path();
-    QVERIFY(ExtractEmbeddedItem(QStringLiteral("TEXT"), QStringLiteral("ffmpegtxt"), folder).ok);
-    QVERIFY(ExtractEmbeddedItem(QStringLiteral("EXEFILE"), QStringLiteral("ffmpeg"), folder).ok);
+    const QString folder = temp.path().value();
+    QVERIFY(ExtractEmbeddedItem(QStringLiteral("TEXT"), QStringLiteral("ffmpegtxt"), folder));
+    QVERIFY(ExtractEmbeddedItem(QStringLiteral("EXEFILE"), QStringLiteral("ffmpeg"), folder));
     temp.remove();
     QVERIFY(!QFileInfo::exists(folder));
 

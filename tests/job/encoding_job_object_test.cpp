@@ -244,14 +244,16 @@ void EncodingJobObjectTest::runsInjectorOnlyWhenMetaDataIsEnabledAndTicked()
     QCOMPARE(result->outcome, JobOutcome::Succeeded);
     QCOMPARE(m_runs.size(), size_t(injectorRuns ? 2 : 1));
     QCOMPARE(m_runs[0].toolName, QStringLiteral("ffmpeg"));
-    QCOMPARE(QFileInfo::exists(QDir(m_tempDir->path()).filePath(QStringLiteral("tagstamp"))),
-             injectorRuns);
+    QCOMPARE(
+        QFileInfo::exists(QDir(m_tempDir->path().value()).filePath(QStringLiteral("tagstamp"))),
+        injectorRuns);
     if (injectorRuns) {
         QCOMPARE(m_runs[1].toolName, QStringLiteral("tagstamp"));
         QCOMPARE(m_runs[1].arguments, InjectorArguments(r.output));
-        QCOMPARE(m_job->commandLine(),
-                 InjectorCommandLine(QDir(m_tempDir->path()).filePath(QStringLiteral("tagstamp")),
-                                     r.output));
+        QCOMPARE(
+            m_job->commandLine(),
+            InjectorCommandLine(
+                QDir(m_tempDir->path().value()).filePath(QStringLiteral("tagstamp")), r.output));
     }
 }
 
@@ -354,7 +356,7 @@ void EncodingJobObjectTest::passesCommandAndReportsProgressAndText()
     const auto result = run(r);
     QVERIFY(result);
     QCOMPARE(result->outcome, JobOutcome::Succeeded);
-    const QString engine = QDir(m_tempDir->path()).filePath(QStringLiteral("ffmpeg"));
+    const QString engine = QDir(m_tempDir->path().value()).filePath(QStringLiteral("ffmpeg"));
     QVERIFY(QFileInfo(engine).isExecutable());
     QCOMPARE(m_job->commandOptions(), QStringLiteral(" -b 500"));
     QCOMPARE(m_job->commandLine(), EngineCommandLine(engine, r.input, " -b 500", r.output));

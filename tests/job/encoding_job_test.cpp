@@ -387,7 +387,8 @@ void EncodingJobTest::usesTheEditedCommandLineAlone()
     QVERIFY(encodeNow(m_ui->window));
 
     QCOMPARE(m_ui->window->commandOptions(), QStringLiteral(" -b 500"));
-    const QString engine = QDir(m_ui->window->tempDir().path()).filePath(QStringLiteral("ffmpeg"));
+    const QString engine =
+        QDir(m_ui->window->tempDir().path().value()).filePath(QStringLiteral("ffmpeg"));
     QCOMPARE(m_ui->window->commandLine(),
              "\"" + engine + "\" -i \"" + m_clip + "\" -b 500 \"" + output + "\"");
     QCOMPARE(answerer.boxes.size(), 1);

@@ -91,11 +91,8 @@ void OptionFileFormatTest::writesStartUpSettingsAsExampleFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("MyOptions.ini"));
-    UserText failure;
     QVERIFY(SaveOptionFile(
-        path, OptionValuesToSave(Settings{}, QStringLiteral("000000"), Language::English),
-        &failure));
-    QVERIFY(failure.isEmpty());
+        path, OptionValuesToSave(Settings{}, QStringLiteral("000000"), Language::English)));
     QCOMPARE(readAll(path), kStartUpFile);
     // Only the file itself: the temporary file was renamed over it.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("MyOptions.ini")});
@@ -137,12 +134,9 @@ void OptionFileFormatTest::keepsEverythingElseOfAFileWrittenOver()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("options.ini"));
     QVERIFY(writeAll(path, before));
-    UserText failure;
-    QVERIFY(SaveOptionFile(path,
-                           {{QStringLiteral("Preset"), QStringLiteral("DivX")},
-                            {QStringLiteral("VideoSize"), QString()},
-                            {QStringLiteral("french"), QStringLiteral("1")}},
-                           &failure));
+    QVERIFY(SaveOptionFile(path, {{QStringLiteral("Preset"), QStringLiteral("DivX")},
+                                  {QStringLiteral("VideoSize"), QString()},
+                                  {QStringLiteral("french"), QStringLiteral("1")}}));
     QCOMPARE(readAll(path), after);
 }
 
@@ -153,8 +147,7 @@ void OptionFileFormatTest::writesThroughSymbolicLink()
     const QString link = dir.filePath(QStringLiteral("link.ini"));
     QVERIFY(writeAll(target, "[Keep]\r\na=b\r\n"));
     QVERIFY(QFile::link(target, link));
-    UserText failure;
-    QVERIFY(SaveOptionFile(link, {{QStringLiteral("Preset"), QStringLiteral("DivX")}}, &failure));
+    QVERIFY(SaveOptionFile(link, {{QStringLiteral("Preset"), QStringLiteral("DivX")}}));
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(readAll(target), QByteArray("[Keep]\r\na=b\r\n[Vexo]\r\nPreset=DivX\r\n"));
 }
@@ -246,7 +239,8 @@ void OptionFileFormatTest::givesEveryDefaultWithoutSection()
     QTemporaryDir dir;
     if (!bytes.isEmpty())
         QVERIFY(writeAll(dir.filePath(path), bytes));
-    const QList<LoadedOption> options = OptionValuesToApply(ReadOptionFile(dir.filePath(path)));
+    const QList<LoadedOption> options =
+        OptionValuesToApply(ReadOptionFile(dir.filePath(path)).value());
 
     QStringList read;
     for (const LoadedOption &o : options)
@@ -286,7 +280,7 @@ void OptionFileFormatTest::readsUtf8AndWindows1252Texts()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("texts.ini"));
     QVERIFY(writeAll(path, bytes));
-    QCOMPARE(loaded(OptionValuesToApply(ReadOptionFile(path)), "Preset").text, preset);
+    QCOMPARE(loaded(OptionValuesToApply(ReadOptionFile(path).value()), "Preset").text, preset);
 }
 
 void OptionFileFormatTest::failedWriteNamesFileAndKeepsOldOne_data()
@@ -322,15 +316,15 @@ void OptionFileFormatTest::failedWriteNamesFileAndKeepsOldOne()
     const QList<OptionValue> values =
         OptionValuesToSave(Settings{}, QStringLiteral("000000"), Language::English);
 
-    UserText failure;
-    bool saved = true;
+    Result<void> saved;
     if (sizeLimit > 0) {
         const FileSizeLimit limit{static_cast<rlim_t>(sizeLimit)};
-        saved = SaveOptionFile(path, values, &failure);
+        saved = SaveOptionFile(path, values);
     } else {
-        saved = SaveOptionFile(path, values, &failure);
+        saved = SaveOptionFile(path, values);
     }
     QVERIFY(!saved);
+    const UserText &failure = saved.error();
     QCOMPARE(int(failure.id), problem);
     const QString error = failure.text(Language::English);
     QVERIFY2(error.contains(path), qPrintable(error));

@@ -191,18 +191,18 @@ void PageExportRulesTest::pageWriterReplacesWholeOrNotAtAll()
     old.write(QByteArray(4096, 'x'));
     old.close();
 
-    QVERIFY(WritePageFile(page, "new\r\n").ok);
+    QVERIFY(WritePageFile(page, "new\r\n"));
     QFile f(page);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("new\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"clip.htm"});
 
     // A folder that is really a file: an error naming the page, nothing written.
-    const PageWriteResult failed = WritePageFile(page + QStringLiteral("/x.htm"), "y");
-    QVERIFY(!failed.ok);
-    QVERIFY(failed.error.text(Language::English).contains(page + QStringLiteral("/x.htm")));
+    const Result<void> failed = WritePageFile(page + QStringLiteral("/x.htm"), "y");
+    QVERIFY(!failed);
+    QVERIFY(failed.error().text(Language::English).contains(page + QStringLiteral("/x.htm")));
     QCOMPARE(
-        failed.error.text(Language::French),
+        failed.error().text(Language::French),
         QStringLiteral("Impossible d'\u00e9crire %1/x.htm : Ce n'est pas un dossier").arg(page));
 }
 

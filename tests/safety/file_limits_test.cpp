@@ -142,15 +142,13 @@ void FileLimitsTest::refusesWhatIsNoSmallRegularFile()
         QCOMPARE(::truncate(name.constData(), size), 0);
     }
 
-    UserText failure = FileFailure(MessageId::FileUnwritable, path); // must be overwritten
-    const IniText ini = ReadOptionFile(path, &failure);
-    QCOMPARE(int(failure.id), problem);
-    if (problem != int(MessageId::Count)) {
-        QCOMPARE(failure.args.value(0), path);
-        QCOMPARE(preset(ini), QStringLiteral("-"));
-    } else if (kind == QLatin1String("limit")) {
-        QCOMPARE(preset(ini), QStringLiteral("Mine"));
-    }
+    const Result<IniText> ini = ReadOptionFile(path);
+    QCOMPARE(int(ini.error().id), problem);
+    QCOMPARE(ini.ok(), problem == int(MessageId::Count));
+    if (!ini)
+        QCOMPARE(ini.error().args.value(0), path);
+    else if (kind == QLatin1String("limit"))
+        QCOMPARE(preset(ini.value()), QStringLiteral("Mine"));
 }
 
 void FileLimitsTest::savingOverWhatIsNoRegularFileChangesNothing()
@@ -162,12 +160,11 @@ void FileLimitsTest::savingOverWhatIsNoRegularFileChangesNothing()
     QVERIFY(writeAll(huge, "[Vexo]\r\n"));
     QCOMPARE(::truncate(QFile::encodeName(huge).constData(), 300'000'000), 0);
 
-    UserText failure;
     // Would block for ever on the FIFO if it were opened to be read.
-    QVERIFY(!SaveOptionFile(fifo, {{QStringLiteral("Preset"), QStringLiteral("x")}}, &failure));
-    QCOMPARE(failure.id, MessageId::FileNotRegular);
-    QVERIFY(!SaveOptionFile(huge, {{QStringLiteral("Preset"), QStringLiteral("x")}}, &failure));
-    QCOMPARE(failure.id, MessageId::FileTooLarge);
+    QCOMPARE(SaveOptionFile(fifo, {{QStringLiteral("Preset"), QStringLiteral("x")}}).error().id,
+             MessageId::FileNotRegular);
+    QCOMPARE(SaveOptionFile(huge, {{QStringLiteral("Preset"), QStringLiteral("x")}}).error().id,
+             MessageId::FileTooLarge);
     QCOMPARE(QFileInfo(huge).size(), qint64(300'000'000));
     QVERIFY(QFileInfo(fifo).isFile() == false);
     QCOMPARE(entries(dir.path()), (QStringList{"huge.ini", "x.ini"}));
@@ -195,14 +192,13 @@ void FileLimitsTest::readsUtf16ByItsByteOrderMark()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("unicode.ini"));
     QVERIFY(writeAll(path, bytes));
-    const IniText ini = ReadOptionFile(path);
+    const IniText ini = ReadOptionFile(path).value();
     QCOMPARE(preset(ini), QStringLiteral("Vidéo €"));
     QCOMPARE(ini.value(QStringLiteral("Vexo"), QStringLiteral("CheckVideo")),
              std::optional<QString>(QStringLiteral("0")));
 
     // Saved over, the file is UTF-8 with the same values and the section once.
-    QVERIFY(
-        SaveOptionFile(path, {{QStringLiteral("VideoSize"), QStringLiteral("320x240")}}, nullptr));
+    QVERIFY(SaveOptionFile(path, {{QStringLiteral("VideoSize"), QStringLiteral("320x240")}}));
     QCOMPARE(readAll(path), QByteArray("[Vexo]\r\nPreset=Vid\xc3\xa9o \xe2\x82\xac\r\n"
                                        "CheckVideo=0\r\nVideoSize=320x240\r\n"));
 }
@@ -220,19 +216,18 @@ void FileLimitsTest::fullDiskKeepsTheOldFile()
     QVERIFY(writeAll(path, old));
     QVERIFY(disk.fill());
 
-    UserText failure;
     const QList<OptionValue> values =
         OptionValuesToSave(Settings{}, QStringLiteral("000000"), Language::English);
-    QVERIFY(!SaveOptionFile(path, values, &failure));
-    QCOMPARE(failure.id, MessageId::FileUnwritable);
-    QCOMPARE(failure.systemError, ENOSPC);
+    const Result<void> failed = SaveOptionFile(path, values);
+    QVERIFY(!failed);
+    QCOMPARE(failed.error().id, MessageId::FileUnwritable);
+    QCOMPARE(failed.error().systemError, ENOSPC);
     QCOMPARE(readAll(path), old);
     QCOMPARE(entries(disk.path()), (QStringList{"filler", "MyOptions.ini"}));
 
     // With room again the same save goes through.
     QVERIFY(QFile::remove(disk.filePath(QStringLiteral("filler"))));
-    QVERIFY(SaveOptionFile(path, values, &failure));
-    QVERIFY(failure.isEmpty());
+    QVERIFY(SaveOptionFile(path, values));
     QVERIFY(readAll(path).contains("[Mine]\r\nx=1\r\n"));
     QVERIFY(readAll(path).contains("AudioBitrate=64\r\n"));
 }
@@ -244,15 +239,14 @@ void FileLimitsTest::replacedFileKeepsModeAndSyncsOnlyCompleteData()
     QVERIFY(writeAll(path, "[Vexo]\r\n"));
     QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                             QFileDevice::ReadGroup));
-    UserText failure;
-    QVERIFY(ReplaceFileContents(path, "new", &failure));
+    QVERIFY(ReplaceFileContents(path, "new"));
     QCOMPARE(readAll(path), QByteArray("new"));
     struct stat st;
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 07777), 0640);
     // A name near the system's limit still gets a temporary file beside it.
     const QString longName = dir.filePath(QString(250, QLatin1Char('n')) + ".ini");
-    QVERIFY(ReplaceFileContents(longName, "long", &failure));
+    QVERIFY(ReplaceFileContents(longName, "long"));
     QCOMPARE(readAll(longName), QByteArray("long"));
     QCOMPARE(entries(dir.path()).size(), 2);
 }

@@ -74,10 +74,10 @@ void TempFoldersTest::privateFolderCarriesOwnerAndAvoidsWorkingFolder()
     QVERIFY(QDir::setCurrent(work.path()));
     qputenv("TMPDIR", "/nonexistent/vexo-tmp");
     PrivateFolder temp;
-    UserText error;
-    const QString path = temp.path(&error);
+    const Result<QString> made = temp.path();
     QDir::setCurrent(before);
-    QVERIFY2(!path.isEmpty(), qPrintable(error.text(Language::English)));
+    QVERIFY2(made, qPrintable(made.error().text(Language::English)));
+    const QString path = made.value();
     QVERIFY2(path.startsWith(QStringLiteral("/tmp/") + TempFolderPrefix(::getpid())),
              qPrintable(path));
     QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());

@@ -194,12 +194,12 @@ void SettingsModelTest::optionFileRoundTrip()
     m_model->setSettings(kept);
     m_model->choosePadColour(ColourValue(0x12, 0xAB, 0x05));
     m_model->setLanguage(Language::French);
-    QVERIFY(m_model->saveOptionFile(path).isEmpty());
+    QVERIFY(m_model->saveOptionFile(path));
 
     SettingsModel loaded;
     QSignalSpy language(&loaded, &SettingsModel::languageChanged);
     QSignalSpy colour(&loaded, &SettingsModel::padColourChanged);
-    QVERIFY(loaded.loadOptionFile(path).isEmpty());
+    QVERIFY(loaded.loadOptionFile(path));
     QCOMPARE(loaded.settings().CheckAudio, false);
     QCOMPARE(loaded.settings().PadTop, QStringLiteral("16"));
     QCOMPARE(loaded.settings().EditVolume, QStringLiteral("300"));
@@ -218,7 +218,7 @@ void SettingsModelTest::badColourStopsLoadingThere()
     const QString path = dir.filePath(QStringLiteral("bad.ini"));
     // VideoBitrate comes before ccolor in the file's order, PadTop after it.
     writeFile(path, "[Vexo]\r\nVideoBitrate=999\r\nccolor=zz\r\nPadTop=4\r\nfrench=1\r\n");
-    QCOMPARE(m_model->loadOptionFile(path).text(Language::English),
+    QCOMPARE(m_model->loadOptionFile(path).error().text(Language::English),
              QStringLiteral("'zz' is not a valid number"));
     QCOMPARE(m_model->settings().VideoBitrate, QStringLiteral("999"));
     QCOMPARE(m_model->sharedValues().PadColorHex, QStringLiteral("zz"));
@@ -231,15 +231,16 @@ void SettingsModelTest::refusedFileChangesNothing()
     QTemporaryDir dir;
     m_model->setLanguage(Language::French);
     m_changed->clear();
-    const QString message = m_model->loadOptionFile(dir.path()).text(m_model->language());
+    const QString message = m_model->loadOptionFile(dir.path()).error().text(m_model->language());
     QVERIFY2(message.contains(dir.path()) && message.contains(QStringLiteral("fichier ordinaire")),
              qPrintable(message));
     QCOMPARE(m_changed->size(), 0);
     QCOMPARE(m_model->settings(), Settings());
 
     // Saving where no file can be written says so, in the same language.
-    const QString failure =
-        m_model->saveOptionFile(dir.filePath(QStringLiteral("no/such.ini"))).text(Language::French);
+    const QString failure = m_model->saveOptionFile(dir.filePath(QStringLiteral("no/such.ini")))
+                                .error()
+                                .text(Language::French);
     QVERIFY2(failure.startsWith(QStringLiteral("Impossible d'écrire")), qPrintable(failure));
 }
 

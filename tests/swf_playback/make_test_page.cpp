@@ -30,10 +30,10 @@ int main(int argc, char **argv)
     if (argc == 5)
         editor.setField(EmbedField::Title, QString::fromLocal8Bit(argv[4]));
     editor.choosePlayer(player, videoSize, outputPath);
-    const PageWriteResult written =
+    const Result<void> written =
         WritePageFile(PageFileName(outputPath), PageText(editor.codeText()));
-    if (!written.ok) {
-        std::fprintf(stderr, "%s\n", qPrintable(written.error.text(Language::English)));
+    if (!written) {
+        std::fprintf(stderr, "%s\n", qPrintable(written.error().text(Language::English)));
         return 1;
     }
     return 0;

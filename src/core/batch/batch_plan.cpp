@@ -15,10 +15,15 @@
 
 namespace vexo {
 
-BatchSettings BuildBatchSettings(const QList<SettingsStep> &steps, Language language)
+Result<BatchSettings> BuildBatchSettings(const QList<SettingsStep> &steps, Language &language)
 {
     BatchSettings result;
     result.language = language;
+    // The language a failure is told in.
+    const auto fail = [&](UserText text) {
+        language = result.language;
+        return Failure(std::move(text));
+    };
     for (const SettingsStep &step : steps) {
         if (step.kind == SettingsStep::Kind::Preset) {
             // The list's text becomes the name, and the preset applies.
@@ -28,10 +33,9 @@ BatchSettings BuildBatchSettings(const QList<SettingsStep> &steps, Language lang
         }
         // Read as the window's Open reads it: only a regular file of bounded
         // size, so that a FIFO or a device neither hangs the run nor fills memory.
-        UserText failure;
-        const std::optional<QByteArray> bytes =
-            ReadRegularFile(step.value, kOptionFileMaxBytes, &failure);
+        const Result<QByteArray> bytes = ReadRegularFile(step.value, kOptionFileMaxBytes);
         if (!bytes) {
+            const UserText &failure = bytes.error();
             QString why;
             if (QFileInfo(step.value).isDir())
                 why = MessageText(MessageId::BatchIsFolder, result.language);
@@ -39,19 +43,17 @@ BatchSettings BuildBatchSettings(const QList<SettingsStep> &steps, Language lang
                 why = SystemErrorText(failure.systemError, result.language);
             else
                 why = failure.text(result.language);
-            result.error = {MessageId::BatchUnreadableOptionFile, {step.value, why}};
-            return result;
+            return fail({MessageId::BatchUnreadableOptionFile, {step.value, why}});
         }
-        const IniText ini(DecodeOptionFileBytes(*bytes));
-        const RecordLoad load =
+        const IniText ini(DecodeOptionFileBytes(bytes.value()));
+        const Result<void> load =
             LoadOptionsIntoRecord(ini, result.settings, result.shared.PadColorHex, result.language);
-        if (!load.ok) {
-            result.error = {MessageId::BatchBadColour,
-                            {step.value, load.error.text(result.language)}};
-            return result;
-        }
+        if (!load)
+            return fail(
+                {MessageId::BatchBadColour, {step.value, load.error().text(result.language)}});
     }
     result.shared = ChooseVideoType(result.shared, result.settings.ComboBoxVT);
+    language = result.language;
     return result;
 }
 

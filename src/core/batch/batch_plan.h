@@ -3,7 +3,7 @@
 // and the output name of every input, with the names that collide.
 #pragma once
 
-#include "core/lang/messages.h"
+#include "core/lang/result.h"
 #include "core/settings/settings.h"
 
 #include <QList>
@@ -34,13 +34,14 @@ struct BatchSettings
     // The interface language: the user's, or French after an option file
     // that says so (a file never switches back to English).
     Language language = kSourceLanguage;
-    UserText error; // not empty: a step could not be applied
 };
 
 // Start values, then each step in turn: a preset as if chosen in the
 // window, an option file as the window's Open reads it (but a file that
-// cannot be read is an error here, not a file of defaults).
-BatchSettings BuildBatchSettings(const QList<SettingsStep> &steps, Language language);
+// cannot be read is an error here, not a file of defaults). `language`
+// follows the files read, up to a step that fails too, so that the failure
+// is told in it.
+Result<BatchSettings> BuildBatchSettings(const QList<SettingsStep> &steps, Language &language);
 
 // The extension of video output for these settings, as the window keeps it.
 QString BatchOutputExt(const Settings &settings);

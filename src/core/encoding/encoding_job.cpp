@@ -83,17 +83,16 @@ bool EncodingJob::enterStage(Stage stage)
 
 QString EncodingJob::extract(const char *name)
 {
-    UserText error;
-    const QString folder = m_tempDir.path(&error);
-    const ExtractResult r =
-        folder.isEmpty()
-            ? ExtractResult{false, {}, error}
-            : ExtractEmbeddedItem(QStringLiteral("EXEFILE"), QString::fromLatin1(name), folder);
-    if (!r.ok) {
-        finish(JobOutcome::ExtractionFailed, r.error);
+    const Result<QString> folder = m_tempDir.path();
+    const Result<QString> written =
+        folder ? ExtractEmbeddedItem(QStringLiteral("EXEFILE"), QString::fromLatin1(name),
+                                     folder.value())
+               : folder;
+    if (!written) {
+        finish(JobOutcome::ExtractionFailed, written.error());
         return {};
     }
-    return r.path;
+    return written.value();
 }
 
 void EncodingJob::runTool(const QString &program, const QStringList &arguments,

@@ -50,17 +50,14 @@ std::optional<QByteArray> ReadEmbeddedItem(const QString &kind, const QString &n
     return file.readAll();
 }
 
-ExtractResult ExtractEmbeddedItem(const QString &kind, const QString &name, const QString &folder)
+Result<QString> ExtractEmbeddedItem(const QString &kind, const QString &name, const QString &folder)
 {
-    ExtractResult result;
     const EmbeddedItem *item = FindEmbeddedItem(kind, name);
     const std::optional<QByteArray> bytes = ReadEmbeddedItem(kind, name);
-    if (!item || !bytes || !*item->fileName) {
-        result.error = {MessageId::ItemMissing, {name, kind}};
-        return result;
-    }
-    result.path = QDir(folder).filePath(QString::fromUtf8(item->fileName));
-    const QByteArray fileName = QFile::encodeName(result.path);
+    if (!item || !bytes || !*item->fileName)
+        return Failure({MessageId::ItemMissing, {name, kind}});
+    const QString path = QDir(folder).filePath(QString::fromUtf8(item->fileName));
+    const QByteArray fileName = QFile::encodeName(path);
 
     SafeReplace file;
     if (!item->forUser) {
@@ -79,12 +76,9 @@ ExtractResult ExtractEmbeddedItem(const QString &kind, const QString &name, cons
         status = file.write(bytes->constData(), std::size_t(bytes->size()));
     if (status.ok())
         status = file.commit();
-    if (!status.ok()) {
-        result.error = {MessageId::CannotWriteFile, {result.path}, status.error};
-        return result;
-    }
-    result.ok = true;
-    return result;
+    if (!status.ok())
+        return Failure({MessageId::CannotWriteFile, {path}, status.error});
+    return path;
 }
 
 } // namespace vexo

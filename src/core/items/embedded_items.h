@@ -2,7 +2,7 @@
 // music) and the one routine that writes an item out as a file.
 #pragma once
 
-#include "core/lang/messages.h"
+#include "core/lang/result.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,16 +25,11 @@ const EmbeddedItem *FindEmbeddedItem(const QString &kind, const QString &name);
 // The item's bytes, or nothing when this build does not carry it.
 std::optional<QByteArray> ReadEmbeddedItem(const QString &kind, const QString &name);
 
-struct ExtractResult
-{
-    bool ok = false;
-    QString path;   // the file written
-    UserText error; // names the item or the file
-};
-
 // Writes the item into folder under its file name, replacing any file of that
 // name. The bytes go to a fresh file first and are renamed into place, so a
 // failed write never leaves a half-written file and no symbolic link is followed.
-ExtractResult ExtractEmbeddedItem(const QString &kind, const QString &name, const QString &folder);
+// The path of the file written; the failure names the item or the file.
+Result<QString> ExtractEmbeddedItem(const QString &kind, const QString &name,
+                                    const QString &folder);
 
 } // namespace vexo

@@ -11,17 +11,14 @@ namespace vexo {
 
 namespace {
 
-std::optional<QByteArray> fail(UserText *failure, const QString &path, MessageId id, int error = 0,
-                               qint64 limit = 0)
+Failure fail(const QString &path, MessageId id, int error = 0, qint64 limit = 0)
 {
-    if (failure)
-        *failure = FileFailure(id, path, error, limit);
-    return std::nullopt;
+    return Failure(FileFailure(id, path, error, limit));
 }
 
 } // namespace
 
-std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes, UserText *failure)
+Result<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes)
 {
     const QByteArray name = QFile::encodeName(path);
     // Looked at before opening: opening some devices already does something.
@@ -29,24 +26,23 @@ std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes, 
     if (::stat(name.constData(), &st) != 0) {
         const int error = errno;
         const bool missing = error == ENOENT || error == ENOTDIR;
-        return fail(failure, path, missing ? MessageId::FileMissing : MessageId::FileUnreadable,
-                    error);
+        return fail(path, missing ? MessageId::FileMissing : MessageId::FileUnreadable, error);
     }
     if (!S_ISREG(st.st_mode))
-        return fail(failure, path, MessageId::FileNotRegular);
+        return fail(path, MessageId::FileNotRegular);
     if (st.st_size > maxBytes)
-        return fail(failure, path, MessageId::FileTooLarge, 0, maxBytes);
+        return fail(path, MessageId::FileTooLarge, 0, maxBytes);
 
     // Non-blocking, so that a FIFO put in the file's place since cannot hold us.
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return fail(failure, path, MessageId::FileUnreadable, errno);
+        return fail(path, MessageId::FileUnreadable, errno);
     QByteArray bytes;
-    std::optional<QByteArray> result;
+    std::optional<Result<QByteArray>> result;
     if (::fstat(fd, &st) != 0) {
-        result = fail(failure, path, MessageId::FileUnreadable, errno);
+        result = fail(path, MessageId::FileUnreadable, errno);
     } else if (!S_ISREG(st.st_mode)) {
-        result = fail(failure, path, MessageId::FileNotRegular);
+        result = fail(path, MessageId::FileNotRegular);
     } else {
         // One byte past the limit tells a file that grew since it was looked at.
         bytes.resize(qsizetype(std::min<qint64>(st.st_size, maxBytes) + 1));
@@ -56,13 +52,13 @@ std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes, 
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {
-                result = fail(failure, path, MessageId::FileUnreadable, errno);
+                result = fail(path, MessageId::FileUnreadable, errno);
                 break;
             }
             got += n;
             if (n == 0 || got > maxBytes) {
                 if (got > maxBytes)
-                    result = fail(failure, path, MessageId::FileTooLarge, 0, maxBytes);
+                    result = fail(path, MessageId::FileTooLarge, 0, maxBytes);
                 else
                     result = bytes.left(got);
                 break;
@@ -72,9 +68,7 @@ std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes, 
         }
     }
     ::close(fd);
-    if (result && failure)
-        *failure = UserText{};
-    return result;
+    return *result;
 }
 
 } // namespace vexo

@@ -2,15 +2,14 @@
 // to: a FIFO would block for ever, a device or a huge file would fill memory.
 #pragma once
 
-#include "core/lang/messages.h"
+#include "core/lang/result.h"
 
 #include <QByteArray>
-#include <optional>
 
 namespace vexo {
 
 // The whole content of the regular file at `path` (a link to one is
-// followed), at most `maxBytes` long. Nothing, with the failure, otherwise.
-std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes, UserText *failure);
+// followed), at most `maxBytes` long; the failure otherwise.
+Result<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes);
 
 } // namespace vexo

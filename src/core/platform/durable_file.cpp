@@ -10,27 +10,20 @@ ReplaceStatus WriteWholeFile(const QString &path, const QByteArray &bytes)
                           std::size_t(bytes.size()));
 }
 
-bool ReplaceFileContents(const QString &path, const QByteArray &bytes, UserText *failure)
+Result<void> ReplaceFileContents(const QString &path, const QByteArray &bytes)
 {
     const ReplaceStatus status = WriteWholeFile(path, bytes);
-    UserText result;
+    if (status.ok())
+        return {};
     switch (status.fault) {
-    case ReplaceFault::None:
-        break;
     case ReplaceFault::IsFolder:
     case ReplaceFault::NotRegular:
-        result = FileFailure(MessageId::FileNotRegular, path);
-        break;
+        return Failure(FileFailure(MessageId::FileNotRegular, path));
     case ReplaceFault::ReadOnly:
-        result = FileFailure(MessageId::FileReadOnly, path);
-        break;
+        return Failure(FileFailure(MessageId::FileReadOnly, path));
     default:
-        result = FileFailure(MessageId::FileUnwritable, path, status.error);
-        break;
+        return Failure(FileFailure(MessageId::FileUnwritable, path, status.error));
     }
-    if (failure)
-        *failure = result;
-    return status.ok();
 }
 
 } // namespace vexo

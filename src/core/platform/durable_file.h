@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/safe_replace.h"
-#include "core/lang/messages.h"
+#include "core/lang/result.h"
 
 #include <QByteArray>
 
@@ -16,7 +16,7 @@ namespace vexo {
 // When any step fails the old file is untouched and nothing is left.
 ReplaceStatus WriteWholeFile(const QString &path, const QByteArray &bytes);
 
-// WriteWholeFile for option files: false, with the failure, when it fails.
-bool ReplaceFileContents(const QString &path, const QByteArray &bytes, UserText *failure);
+// WriteWholeFile for option files, with the failure told as of a file of the user's.
+Result<void> ReplaceFileContents(const QString &path, const QByteArray &bytes);
 
 } // namespace vexo

@@ -161,12 +161,12 @@ std::optional<bool> ParseFlag(const QString &value)
         if (!(base == 10 ? decimal : hex))
             return std::nullopt;
     }
-    bool ok = false;
-    const qulonglong magnitude = digits.toULongLong(&ok, base);
+    bool parsed = false;
+    const qulonglong magnitude = digits.toULongLong(&parsed, base);
     // A whole number of 32 bits; hexadecimal may use all of them.
     const qulonglong limit =
         base == 16 ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
-    if (!ok || magnitude > limit)
+    if (!parsed || magnitude > limit)
         return std::nullopt;
     return magnitude != 0;
 }
@@ -201,18 +201,14 @@ QByteArray OptionFileBytes(const QByteArray &existing, const QList<OptionValue> 
     return ini.toText().toUtf8();
 }
 
-bool SaveOptionFile(const QString &path, const QList<OptionValue> &values, UserText *failure)
+Result<void> SaveOptionFile(const QString &path, const QList<OptionValue> &values)
 {
     // The other sections of an existing file are kept, so it must be read
     // whole first; a file that is there but unreadable is left alone.
-    UserText readFailure;
-    const std::optional<QByteArray> old = ReadRegularFile(path, kOptionFileMaxBytes, &readFailure);
-    if (!old && readFailure.id != MessageId::FileMissing) {
-        if (failure)
-            *failure = readFailure;
-        return false;
-    }
-    return ReplaceFileContents(path, OptionFileBytes(old.value_or(QByteArray()), values), failure);
+    const Result<QByteArray> old = ReadRegularFile(path, kOptionFileMaxBytes);
+    if (!old && old.error().id != MessageId::FileMissing)
+        return Failure(old.error());
+    return ReplaceFileContents(path, OptionFileBytes(old.valueOr(QByteArray()), values));
 }
 
 // ---------------------------------------------------------------- loading
@@ -243,17 +239,15 @@ QList<LoadedOption> OptionValuesToApply(const IniText &ini)
     return loaded;
 }
 
-IniText ReadOptionFile(const QString &path, UserText *failure)
+Result<IniText> ReadOptionFile(const QString &path)
 {
-    UserText readFailure;
-    const std::optional<QByteArray> bytes =
-        ReadRegularFile(path, kOptionFileMaxBytes, &readFailure);
+    const Result<QByteArray> bytes = ReadRegularFile(path, kOptionFileMaxBytes);
+    if (bytes)
+        return IniText(DecodeOptionFileBytes(bytes.value()));
     // A missing file is no failure: every key takes its default.
-    if (readFailure.id == MessageId::FileMissing)
-        readFailure = UserText{};
-    if (failure)
-        *failure = readFailure;
-    return bytes ? IniText(DecodeOptionFileBytes(*bytes)) : IniText();
+    if (bytes.error().id == MessageId::FileMissing)
+        return IniText();
+    return Failure(bytes.error());
 }
 
 QString OptionFileFilter()

@@ -4,7 +4,7 @@
 // what loading returns into its controls.
 #pragma once
 
-#include "core/lang/messages.h"
+#include "core/lang/result.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_controls.h"
 
@@ -143,9 +143,9 @@ QByteArray OptionFileBytes(const QByteArray &existing, const QList<OptionValue> 
 
 // Writes the values into the section "Vexo" of the file, keeping everything
 // else it holds, through a temporary file synced and renamed over it (a
-// link's target is written). False, with the failure, when it cannot be read
-// first or written; the file is then as it was.
-bool SaveOptionFile(const QString &path, const QList<OptionValue> &values, UserText *failure);
+// link's target is written). The failure when it cannot be read first or
+// written; the file is then as it was.
+Result<void> SaveOptionFile(const QString &path, const QList<OptionValue> &values);
 
 // ---------------------------------------------------------------- loading
 
@@ -162,9 +162,9 @@ QList<LoadedOption> OptionValuesToApply(const IniText &ini);
 
 // The option file's content; a missing file holds nothing, so every key
 // takes its default. Anything but a regular file of at most
-// kOptionFileMaxBytes, or a file that cannot be read, also gives nothing and
-// sets `failure`, so that the caller can say so and apply nothing.
-IniText ReadOptionFile(const QString &path, UserText *failure = nullptr);
+// kOptionFileMaxBytes, or a file that cannot be read, is a failure, so that
+// the caller can say so and apply nothing.
+Result<IniText> ReadOptionFile(const QString &path);
 
 // The file dialogs' filter (Qt syntax) and suffix.
 QString OptionFileFilter();

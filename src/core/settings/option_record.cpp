@@ -2,8 +2,8 @@
 
 namespace vexo {
 
-RecordLoad LoadOptionsIntoRecord(const IniText &ini, Settings &settings, QString &padColorHex,
-                                 Language &language)
+Result<void> LoadOptionsIntoRecord(const IniText &ini, Settings &settings, QString &padColorHex,
+                                   Language &language)
 {
     for (const LoadedOption &option : OptionValuesToApply(ini)) {
         const OptionKey &key = *option.key;
@@ -21,7 +21,7 @@ RecordLoad LoadOptionsIntoRecord(const IniText &ini, Settings &settings, QString
         case OptionKind::Colour:
             padColorHex = option.text;
             if (!option.colour)
-                return {false, UserText{MessageId::InvalidNumber, {option.text}}};
+                return Failure({MessageId::InvalidNumber, {option.text}});
             break;
         }
     }

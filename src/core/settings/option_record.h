@@ -4,7 +4,7 @@
 // pad colour, and a true "french" switches to French but never back.
 #pragma once
 
-#include "core/lang/messages.h"
+#include "core/lang/result.h"
 #include "core/settings/option_file.h"
 #include "core/settings/settings.h"
 
@@ -12,15 +12,9 @@
 
 namespace vexo {
 
-struct RecordLoad
-{
-    bool ok = true;
-    // Not ok: what the loader says of the colour that is no valid number;
-    // the keys before it are applied, the ones after it are not.
-    UserText error;
-};
-
-RecordLoad LoadOptionsIntoRecord(const IniText &ini, Settings &settings, QString &padColorHex,
-                                 Language &language);
+// A colour that is no valid number fails with what the loader says of it;
+// the keys before it are applied, the ones after it are not.
+Result<void> LoadOptionsIntoRecord(const IniText &ini, Settings &settings, QString &padColorHex,
+                                   Language &language);
 
 } // namespace vexo

@@ -132,21 +132,17 @@ void SettingsModel::setLanguage(Language language)
     emit languageChanged(language);
 }
 
-UserText SettingsModel::saveOptionFile(const QString &path) const
+Result<void> SettingsModel::saveOptionFile(const QString &path) const
 {
-    UserText failure;
-    SaveOptionFile(path, OptionValuesToSave(m_settings, m_shared.PadColorHex, m_language),
-                   &failure);
-    return failure;
+    return SaveOptionFile(path, OptionValuesToSave(m_settings, m_shared.PadColorHex, m_language));
 }
 
-UserText SettingsModel::loadOptionFile(const QString &path)
+Result<void> SettingsModel::loadOptionFile(const QString &path)
 {
-    UserText failure;
-    const IniText ini = ReadOptionFile(path, &failure);
-    if (!failure.isEmpty())
-        return failure;
-    for (const LoadedOption &option : OptionValuesToApply(ini)) {
+    const Result<IniText> ini = ReadOptionFile(path);
+    if (!ini)
+        return Failure(ini.error());
+    for (const LoadedOption &option : OptionValuesToApply(ini.value())) {
         const OptionKey &key = *option.key;
         switch (key.kind) {
         case OptionKind::Text:
@@ -162,7 +158,7 @@ UserText SettingsModel::loadOptionFile(const QString &path)
         case OptionKind::Colour:
             m_shared.PadColorHex = option.text;
             if (!option.colour)
-                return UserText{MessageId::InvalidNumber, {option.text}};
+                return Failure({MessageId::InvalidNumber, {option.text}});
             showPadColour(*option.colour);
             break;
         }

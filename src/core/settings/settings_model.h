@@ -5,7 +5,7 @@
 // the user's changes to it.
 #pragma once
 
-#include "core/lang/messages.h"
+#include "core/lang/result.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_controls.h"
 
@@ -47,13 +47,12 @@ public:
     void choosePadColour(quint32 colour);
     void setLanguage(Language language);
 
-    // Writes the settings and the language into the option file; what to
-    // tell the user when it fails, else empty.
-    UserText saveOptionFile(const QString &path) const;
+    // Writes the settings and the language into the option file.
+    Result<void> saveOptionFile(const QString &path) const;
     // Applies the option file key by key, so that each rule runs in the
-    // file's order; a colour that is no number stops it there. What to tell
-    // the user when it fails, else empty. What is no option file changes nothing.
-    UserText loadOptionFile(const QString &path);
+    // file's order; a colour that is no number stops it there and fails.
+    // What is no option file fails and changes nothing.
+    Result<void> loadOptionFile(const QString &path);
 
 signals:
     // The control's value changed (the record holds the new one).

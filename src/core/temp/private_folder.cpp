@@ -27,7 +27,7 @@ bool isPrivateFolder(const QString &path)
 
 } // namespace
 
-QString PrivateFolder::path(UserText *error)
+Result<QString> PrivateFolder::path()
 {
     if (!m_path.isEmpty() && isPrivateFolder(m_path))
         return m_path;
@@ -39,10 +39,8 @@ QString PrivateFolder::path(UserText *error)
         QDir(base).filePath(TempFolderPrefix(::getpid()) + QStringLiteral("XXXXXX")));
     if (!::mkdtemp(templ.data())) {
         const int cause = errno;
-        if (error)
-            *error = {MessageId::TempFolderFailed, {base}, cause};
         m_path.clear();
-        return {};
+        return Failure({MessageId::TempFolderFailed, {base}, cause});
     }
     m_path = QFile::decodeName(templ);
     return m_path;

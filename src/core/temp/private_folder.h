@@ -2,7 +2,7 @@
 // out live there, out of reach of other local users.
 #pragma once
 
-#include "core/lang/messages.h"
+#include "core/lang/result.h"
 
 #include <QString>
 
@@ -20,9 +20,9 @@ public:
 
     // The folder (mode 0700, inside the system temporary folder), made on first
     // need and made again if it has vanished or is no longer ours, after the
-    // stale folders of killed runs there are removed. Empty, with an error
-    // message, when it cannot be made.
-    QString path(UserText *error = nullptr);
+    // stale folders of killed runs there are removed; the failure when it
+    // cannot be made.
+    Result<QString> path();
 
     // Deletes the files the program writes there, then the folder itself.
     void remove();

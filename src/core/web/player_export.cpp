@@ -56,17 +56,13 @@ QString PageExtractedMessage(Language language, const QString &folder)
     return MessageText(MessageId::PageExtracted, language, {folder});
 }
 
-PageWriteResult WritePageFile(const QString &path, const QByteArray &bytes)
+Result<void> WritePageFile(const QString &path, const QByteArray &bytes)
 {
-    PageWriteResult result;
     // Every failure carries the system's reason, told in the user's language.
     const ReplaceStatus status = WriteWholeFile(path, bytes);
-    if (!status.ok()) {
-        result.error = UserText{MessageId::CannotWriteFile, {path}, status.error};
-        return result;
-    }
-    result.ok = true;
-    return result;
+    if (!status.ok())
+        return Failure({MessageId::CannotWriteFile, {path}, status.error});
+    return {};
 }
 
 } // namespace vexo

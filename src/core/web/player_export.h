@@ -3,7 +3,7 @@
 // messages in both languages and the page writer.
 #pragma once
 
-#include "core/lang/messages.h"
+#include "core/lang/result.h"
 #include "core/web/embed_code.h"
 
 #include <QByteArray>
@@ -42,14 +42,8 @@ QString ChooseFolderPrompt(Language language);
 QString PlayerExtractedMessage(Language language, const QString &folder);
 QString PageExtractedMessage(Language language, const QString &folder);
 
-struct PageWriteResult
-{
-    bool ok = false;
-    UserText error; // names the file
-};
-
 // Writes the page through the safe-replace unit, so an existing page is
-// replaced whole or left as it was.
-PageWriteResult WritePageFile(const QString &path, const QByteArray &bytes);
+// replaced whole or left as it was. The failure names the file.
+Result<void> WritePageFile(const QString &path, const QByteArray &bytes);
 
 } // namespace vexo

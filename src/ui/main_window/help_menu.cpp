@@ -36,18 +36,17 @@ HelpMenu::HelpMenu(WindowControls &controls, const SettingsModel &model, WindowS
 
 void HelpMenu::showHelpDocument(const HelpDocument &document)
 {
-    UserText error;
-    const QString folder = m_services.tempDir().path(&error);
-    const ExtractResult written =
-        folder.isEmpty() ? ExtractResult{false, {}, error}
-                         : ExtractEmbeddedItem(QString::fromLatin1(document.kind),
-                                               QString::fromLatin1(document.name), folder);
-    if (!written.ok) {
-        ShowErrorMessage(m_services.window(), written.error.text(m_model.language()));
+    const Result<QString> folder = m_services.tempDir().path();
+    const Result<QString> written =
+        folder ? ExtractEmbeddedItem(QString::fromLatin1(document.kind),
+                                     QString::fromLatin1(document.name), folder.value())
+               : folder;
+    if (!written) {
+        ShowErrorMessage(m_services.window(), written.error().text(m_model.language()));
         return;
     }
     // Whether a viewer opens is the desktop's business, as for the result line.
-    m_services.openUrl(QUrl::fromLocalFile(written.path));
+    m_services.openUrl(QUrl::fromLocalFile(written.value()));
 }
 
 void HelpMenu::openHomePage()

@@ -34,10 +34,10 @@ ExportOutcome playerIntoChosenFolder(DialogChooser &chooser, QWidget *parent, Em
     if (!chosen || chosen->isEmpty())
         return {};
     const QString folder = FolderWithSlash(*chosen);
-    const ExtractResult written =
+    const Result<QString> written =
         ExtractEmbeddedItem(QLatin1String(kPlayerItemKind), PlayerItemName(player), folder);
-    if (!written.ok)
-        return {written.error, {}};
+    if (!written)
+        return {written.error(), {}};
     return {{}, PlayerExtractedMessage(language, folder)};
 }
 
@@ -57,13 +57,13 @@ ExportOutcome pageNextToVideo(HtmlCodeEditor *editor, const QString &outputPath,
 
     // The player first: when it cannot be written, no page is.
     const QString folder = OutputFolderPart(outputPath);
-    const ExtractResult written =
+    const Result<QString> written =
         ExtractEmbeddedItem(QLatin1String(kPlayerItemKind), PlayerItemName(player), folder);
-    if (!written.ok)
-        return {written.error, {}};
-    const PageWriteResult pageWritten = WritePageFile(PageFileName(outputPath), page);
-    if (!pageWritten.ok)
-        return {pageWritten.error, {}};
+    if (!written)
+        return {written.error(), {}};
+    const Result<void> pageWritten = WritePageFile(PageFileName(outputPath), page);
+    if (!pageWritten)
+        return {pageWritten.error(), {}};
     return {{}, PageExtractedMessage(language, folder)};
 }
 

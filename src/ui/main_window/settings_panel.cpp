@@ -252,9 +252,9 @@ void SettingsPanel::saveOptionFile()
     if (!name)
         return;
     m_lastOptionSave = *name;
-    const UserText failure = m_model.saveOptionFile(*name);
-    if (!failure.isEmpty())
-        ShowPlainMessage(m_services.window(), failure.text(m_model.language()));
+    const Result<void> done = m_model.saveOptionFile(*name);
+    if (!done)
+        ShowPlainMessage(m_services.window(), done.error().text(m_model.language()));
 }
 
 void SettingsPanel::openOptionFile()
@@ -268,9 +268,9 @@ void SettingsPanel::openOptionFile()
     if (!name)
         return;
     m_lastOptionOpen = *name;
-    const UserText failure = m_model.loadOptionFile(*name);
-    if (!failure.isEmpty())
-        ShowPlainMessage(m_services.window(), failure.text(m_model.language()));
+    const Result<void> done = m_model.loadOptionFile(*name);
+    if (!done)
+        ShowPlainMessage(m_services.window(), done.error().text(m_model.language()));
 }
 
 // ---------------------------------------------------------------- extra options
