@@ -65,10 +65,10 @@ set(vexo_page ${vexo_man_out}/vexo.1.gz)
 add_custom_command(
     OUTPUT ${vexo_page}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${vexo_man_out}
-    COMMAND sh -c "gzip -9nc \"$1\" > \"$2.part\" && mv \"$2.part\" \"$2\"" gzip
+    COMMAND sh ${vexo_packaging_src}/man/fill-presets.sh $<TARGET_FILE:vexo>
             ${vexo_packaging_src}/man/vexo.1 ${vexo_page}
-    DEPENDS ${vexo_packaging_src}/man/vexo.1
-    COMMENT "Compressing the manual page of vexo"
+    DEPENDS vexo ${vexo_packaging_src}/man/vexo.1 ${vexo_packaging_src}/man/fill-presets.sh
+    COMMENT "Writing the manual page of vexo with its presets"
     VERBATIM
 )
 list(APPEND vexo_packaging_files ${vexo_page})
