@@ -18,8 +18,9 @@ packages=(
     chromium
     # Icons, the install test's validators and the .deb's dependency scan.
     librsvg2-bin desktop-file-utils appstream file dpkg-dev
-    # The distribution's own check of the package.
-    lintian
+    # The distribution's own check of the package, and a FUSE drive for the file-replacement
+    # tests (they are skipped where FUSE cannot be mounted).
+    lintian bindfs
 )
 # The players' playback test runs in a browser driven from Node.js; a Node.js
 # that is already there (of any origin) serves.
