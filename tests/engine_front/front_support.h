@@ -354,11 +354,26 @@ inline Started startFront(const Words &args, const Words &environment = {})
     return started;
 }
 
+// A /proc file's text, or empty once the process is gone: a stream would throw when the
+// process exits between the open and the read.
+inline std::string readProcFile(const std::string &path)
+{
+    std::string text;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return text;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(fd, buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<size_t>(got));
+    close(fd);
+    return got < 0 ? std::string() : text;
+}
+
 // The process's state letter from /proc ('Z' for a zombie), or 0 when it is gone.
 inline char processState(pid_t pid)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    const std::string text = readProcFile("/proc/" + std::to_string(pid) + "/stat");
     const auto close = text.rfind(')');
     return close == std::string::npos || close + 2 >= text.size() ? 0 : text[close + 2];
 }
@@ -373,12 +388,12 @@ inline bool isRunning(pid_t pid)
 inline std::map<pid_t, std::string> childrenOf(pid_t parent)
 {
     std::map<pid_t, std::string> children;
-    for (const auto &entry : fs::directory_iterator("/proc")) {
+    std::error_code error;
+    for (const auto &entry : fs::directory_iterator("/proc", error)) {
         const std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), {});
+        const std::string text = readProcFile(entry.path() / "stat");
         const auto open = text.find('('), close = text.rfind(')');
         if (open == std::string::npos || close == std::string::npos)
             continue;
@@ -395,8 +410,7 @@ inline std::map<pid_t, std::string> childrenOf(pid_t parent)
 // A process's arguments, joined by blanks.
 inline std::string commandLineOf(pid_t pid)
 {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(file)), {});
+    std::string text = readProcFile("/proc/" + std::to_string(pid) + "/cmdline");
     std::replace(text.begin(), text.end(), '\0', ' ');
     return text;
 }
