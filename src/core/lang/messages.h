@@ -42,6 +42,12 @@ enum class MessageId
     ChooseFolderPrompt,
     PlayerExtracted,
     PageExtracted,
+    // The HTML5 page.
+    WebPageFlv,       // for an FLV video
+    WebPageOtherType, // %1 the video's file name
+    WebPageNoPicture, // %1 the video
+    WebPageNoPoster,  // %1 the video
+    WebPageNoProber,
     // The console of a running tool.
     ConsoleInputHint,
     ConsoleStopped,
@@ -147,6 +153,22 @@ inline constexpr std::array<MessagePair, std::size_t(MessageId::Count)> kMessage
     // %1: the folder, with its final "/".
     {MessageId::PlayerExtracted, "Lecteur extrait sous %1", "Player extracted to %1"},
     {MessageId::PageExtracted, "Page HTML extraite sous %1", "HTML Page extracted to %1"},
+    {MessageId::WebPageFlv,
+     "Les navigateurs ne lisent plus la vidéo FLV.\nConvertissez la vidéo avec le type « h264 » "
+     "(ou le préréglage « HTML5 MP4 720p »), puis écrivez la page HTML5.",
+     "Browsers no longer play FLV video.\nConvert the video with the type \"h264\" (or the "
+     "preset \"HTML5 MP4 720p\"), then write the HTML5 page."},
+    {MessageId::WebPageOtherType,
+     "Les navigateurs ne lisent pas %1.\nConvertissez la vidéo avec le type « h264 » ou « vp9 », "
+     "puis écrivez la page HTML5.",
+     "Browsers cannot play %1.\nConvert the video with the type \"h264\" or \"vp9\", then write "
+     "the HTML5 page."},
+    {MessageId::WebPageNoPicture, "%1 ne contient aucune image à montrer.",
+     "%1 holds no picture to show."},
+    {MessageId::WebPageNoPoster, "Le moteur n'a pas pu prendre l'image d'affiche de %1.",
+     "The engine could not take the poster frame from %1."},
+    {MessageId::WebPageNoProber, "ffprobe est introuvable : installez le paquet Debian « ffmpeg ».",
+     "ffprobe was not found: install the Debian package \"ffmpeg\"."},
     {MessageId::ConsoleInputHint, "Tapez une réponse puis appuyez sur Entrée",
      "Type an answer and press Enter"},
     {MessageId::ConsoleStopped, "\n[arrêté]\n", "\n[stopped]\n"},
