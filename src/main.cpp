@@ -37,17 +37,17 @@ int main(int argc, char **argv)
     RemoveStaleTempFolders(SystemTempFolder());
 
     // The About box and the editor are made when first opened.
-    TForm1 Form1;
+    MainWindow window;
 
     // Shutdown, logout, kill and Ctrl+C end the program as closing its window does.
-    CloseOnQuitSignals(&Form1);
+    CloseOnQuitSignals(&window);
 
-    Form1.show();
+    window.show();
     // Files named on the command line arrive as a drop would bring them.
     QStringList dropped;
     for (const QString &file : command.files)
         dropped << QFileInfo(file).absoluteFilePath();
-    Form1.openDroppedFiles(dropped);
+    window.openDroppedFiles(dropped);
     // Looking the icon up in the theme can wait until the window is up.
     QTimer::singleShot(0, &app, [] {
         QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("net.vexovov.Vexo")));

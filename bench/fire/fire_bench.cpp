@@ -54,7 +54,7 @@ void timeOneStep(int steps)
 
 void measureShownBox(int seconds)
 {
-    TForm2 box;
+    AboutBox box;
     int ticks = 0;
     QObject::connect(box.findChild<QTimer *>(QStringLiteral("Timer1")), &QTimer::timeout,
                      [&ticks] { ++ticks; });

@@ -24,7 +24,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s INPUT_VIDEO OUTPUT_FILE\n", argv[0]);
         return 2;
     }
-    TForm1 window;
+    MainWindow window;
     window.show();
     auto *client = window.centralWidget();
     client->findChild<QLineEdit *>(QStringLiteral("Edit1"))
@@ -37,7 +37,9 @@ int main(int argc, char **argv)
     qint64 last = -1;
     std::vector<qint64> gaps;
     bool measuring = false;
+    bool clicked = false;
     QString outcome;
+    QWidget *encode = client->findChild<QWidget *>(QStringLiteral("Label4"));
     QTimer tick;
     tick.setInterval(kTickMs);
     QObject::connect(&tick, &QTimer::timeout, [&] {
@@ -52,16 +54,19 @@ int main(int argc, char **argv)
                 outcome = box->text();
                 box->accept();
             }
+        // The window is idle again once the job's outcome has been shown.
+        if (clicked && encode->isEnabled() && !QApplication::activeModalWidget()) {
+            tick.stop();
+            app.quit();
+        }
     });
     clock.start();
     tick.start();
     QTimer::singleShot(200, [&] {
         measuring = true;
         last = clock.elapsed();
-        QTest::mouseClick(client->findChild<QWidget *>(QStringLiteral("Label4")), Qt::LeftButton);
-        // Label4Click returns once the job and its message box are done.
-        tick.stop();
-        app.quit();
+        QTest::mouseClick(encode, Qt::LeftButton);
+        clicked = true;
     });
     const qint64 started = clock.elapsed();
     app.exec();

@@ -11,29 +11,29 @@ using namespace vexo;
 
 namespace {
 
-QTimer *timer(TForm2 &box, const char *name)
+QTimer *timer(AboutBox &box, const char *name)
 {
     return box.findChild<QTimer *>(QLatin1String(name));
 }
 
-QWidget *control(TForm2 &box, const char *name)
+QWidget *control(AboutBox &box, const char *name)
 {
     return box.findChild<QWidget *>(QLatin1String(name));
 }
 
-bool running(TForm2 &box)
+bool running(AboutBox &box)
 {
     return timer(box, "Timer1")->isActive() && timer(box, "Timer2")->isActive() &&
            box.music().isPlaying();
 }
 
-bool stopped(TForm2 &box)
+bool stopped(AboutBox &box)
 {
     return !timer(box, "Timer1")->isActive() && !timer(box, "Timer2")->isActive() &&
            !box.music().isPlaying() && !box.music().hasSong();
 }
 
-void showBox(TForm2 &box)
+void showBox(AboutBox &box)
 {
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -57,7 +57,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
-        TForm2 box;
+        AboutBox box;
         QWidget *w = control(box, qPrintable(name));
         QVERIFY(w);
         QCOMPARE(w->geometry(), geometry);
@@ -65,7 +65,7 @@ private slots:
 
     void boxStartsHiddenAndStill()
     {
-        TForm2 box;
+        AboutBox box;
         QCOMPARE(box.windowTitle(), QStringLiteral("About Vexo VOV Ozezeze 2.6..."));
         QCOMPARE(box.size(), QSize(388, 389));
         QCOMPARE(box.pos(), QPoint(379, 188));
@@ -85,7 +85,7 @@ private slots:
 
     void showingStartsAndHidingStopsEverything()
     {
-        TForm2 box;
+        AboutBox box;
         showBox(box);
         QVERIFY(running(box));
         QVERIFY(box.music().hasSong());
@@ -109,7 +109,7 @@ private slots:
 
     void showingAgainWhileShownRestartsNothing()
     {
-        TForm2 box;
+        AboutBox box;
         showBox(box);
         QTRY_VERIFY_WITH_TIMEOUT(box.music().positionSeconds() > 0.5, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(control(box, "Image3")->x() < 385, 5000);
@@ -123,20 +123,20 @@ private slots:
 
     void stripStartsOverAfterFullCycle()
     {
-        TForm2 box;
+        AboutBox box;
         showBox(box);
         timer(box, "Timer2")->stop(); // ticks counted here alone
         QWidget *strip = control(box, "Image3");
         for (int tick = 0; tick < 2311; ++tick)
-            box.Timer2Timer();
+            box.scrollCredits();
         QCOMPARE(strip->pos(), QPoint(-1919, 356));
-        box.Timer2Timer();
+        box.scrollCredits();
         QCOMPARE(strip->pos(), QPoint(392, 356));
     }
 
     void stripGroundIsTransparentAndTheLineFits()
     {
-        TForm2 box;
+        AboutBox box;
         auto *strip = box.findChild<QLabel *>(QStringLiteral("Image3"));
         const QImage image = strip->pixmap().toImage();
         QCOMPARE(image.size(), QSize(1900, 13));
@@ -170,14 +170,14 @@ private slots:
     // Saves a picture of the box burning, for a look by eye.
     void burningBoxPicture()
     {
-        TForm2 box;
+        AboutBox box;
         showBox(box);
         timer(box, "Timer1")->stop();
         timer(box, "Timer2")->stop();
         for (int tick = 0; tick < 60; ++tick)
-            box.Timer1Timer();
+            box.burnFire();
         for (int tick = 0; tick < 250; ++tick)
-            box.Timer2Timer();
+            box.scrollCredits();
         const QImage shot = box.grab().toImage();
         QVERIFY(shot.save(QStringLiteral(VEXO_SCREENSHOT_PATH)));
         // Flames in the band below the picture, black where the picture ends.

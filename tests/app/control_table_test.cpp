@@ -36,8 +36,8 @@ private:
     // there is none or more than one.
     QWidget *onlyControl(const char *name) const;
 
-    TForm1 m_window;
-    TForm3 m_editor;
+    MainWindow m_window;
+    HtmlCodeEditor m_editor;
 };
 
 QWidget *ControlTableTest::onlyControl(const char *name) const

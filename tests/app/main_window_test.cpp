@@ -49,30 +49,24 @@ private slots:
 private:
     template <typename T> T *control(const char *name)
     {
-        T *w = m_window->findChild<T *>(QString::fromLatin1(name));
+        T *w = m_ui->window->findChild<T *>(QString::fromLatin1(name));
         if (!w)
             qFatal("no control %s", name);
         return w;
     }
 
-    TForm1 *m_window = nullptr;
-    ScriptedChooser *m_chooser = nullptr;
+    std::unique_ptr<TestWindow> m_ui;
 };
 
 void MainWindowTest::init()
 {
-    m_window = new TForm1;
-    auto chooser = std::make_unique<ScriptedChooser>();
-    m_chooser = chooser.get();
-    m_window->setDialogChooser(std::move(chooser));
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    m_ui = std::make_unique<TestWindow>();
+    QVERIFY(m_ui->show());
 }
 
 void MainWindowTest::cleanup()
 {
-    delete m_window;
-    m_window = nullptr;
+    m_ui.reset();
 }
 
 void MainWindowTest::startsWithEveryControlInPlace_data()
@@ -124,7 +118,7 @@ void MainWindowTest::startsWithEveryControlInPlace()
     QFETCH(QRect, geometry);
     QFETCH(bool, visible);
 
-    auto *w = m_window->findChild<QWidget *>(name);
+    auto *w = m_ui->window->findChild<QWidget *>(name);
     QVERIFY(w);
     QCOMPARE(w->pos(), geometry.topLeft());
     // Only a check box's caption may make it wider than its place, and a
@@ -147,21 +141,21 @@ void MainWindowTest::startsWithEveryControlInPlace()
     QCOMPARE(w->isVisible(), visible);
     // Cover panels lie beneath every control until a rule raises them.
     if (name.startsWith(QLatin1String("PanelC")) && name != QLatin1String("PanelColor")) {
-        QWidget *client = m_window->centralWidget();
+        QWidget *client = m_ui->window->centralWidget();
         QCOMPARE(client->children().indexOf(w) <
                      client->children().indexOf(
-                         m_window->findChild<QWidget *>(QStringLiteral("ImageBack"))),
+                         m_ui->window->findChild<QWidget *>(QStringLiteral("ImageBack"))),
                  true);
     }
 }
 
 void MainWindowTest::startsWithSettingsAndMenuAtStart()
 {
-    QCOMPARE(m_window->settings(), Settings());
-    QCOMPARE(m_window->sharedValues().PadColorHex, QStringLiteral("000000"));
-    QCOMPARE(m_window->sharedValues().OutputExt, QStringLiteral(".flv"));
-    QCOMPARE(m_window->windowTitle(), QStringLiteral("Vexo VOV Ozezeze 2.6"));
-    QCOMPARE(m_window->centralWidget()->size(), QSize(718, 511));
+    QCOMPARE(m_ui->window->settings(), Settings());
+    QCOMPARE(m_ui->window->sharedValues().PadColorHex, QStringLiteral("000000"));
+    QCOMPARE(m_ui->window->sharedValues().OutputExt, QStringLiteral(".flv"));
+    QCOMPARE(m_ui->window->windowTitle(), QStringLiteral("Vexo VOV Ozezeze 2.6"));
+    QCOMPARE(m_ui->window->centralWidget()->size(), QSize(718, 511));
     QCOMPARE(control<QComboBox>("VideoSize")->count(), 13);
     QCOMPARE(control<QComboBox>("VideoFramerate")->itemText(4), QStringLiteral("12.5"));
     QCOMPARE(control<QSlider>("TrackBar1")->maximum(), 512);
@@ -172,7 +166,7 @@ void MainWindowTest::startsWithSettingsAndMenuAtStart()
 
     const QStringList menus{"File1", "Player", "HTMLPage1", "Language1", "Help1"};
     for (const QString &m : menus)
-        QVERIFY2(m_window->findChild<QMenu *>(m), qPrintable(m));
+        QVERIFY2(m_ui->window->findChild<QMenu *>(m), qPrintable(m));
     const QStringList items{"Open1",
                             "Save1",
                             "Exit1",
@@ -190,7 +184,7 @@ void MainWindowTest::startsWithSettingsAndMenuAtStart()
                             "N1",
                             "AboutVexoVOVOzezeze1"};
     for (const QString &i : items)
-        QVERIFY2(m_window->findChild<QAction *>(i), qPrintable(i));
+        QVERIFY2(m_ui->window->findChild<QAction *>(i), qPrintable(i));
 }
 
 void MainWindowTest::mirrorsSettingsBothWays()
@@ -209,8 +203,8 @@ void MainWindowTest::mirrorsSettingsBothWays()
     changed.CheckBoxAdd = true;
     changed.EditAddOptions = "-g 300";
     changed.Preset = "DivX";
-    m_window->applySettings(changed);
-    QCOMPARE(m_window->settings(), changed);
+    m_ui->window->applySettings(changed);
+    QCOMPARE(m_ui->window->settings(), changed);
 }
 
 void MainWindowTest::filtersTypedCharacters_data()
@@ -265,7 +259,7 @@ void MainWindowTest::filtersTypedCharacters()
     QFETCH(QString, typed);
     QFETCH(QString, expected);
 
-    auto *w = m_window->findChild<QWidget *>(name);
+    auto *w = m_ui->window->findChild<QWidget *>(name);
     QVERIFY(w);
     auto *combo = qobject_cast<QComboBox *>(w);
     QLineEdit *edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(w);
@@ -304,12 +298,12 @@ void MainWindowTest::takesTheLastOfDroppedFiles()
     mime.setUrls({QUrl::fromLocalFile("/data/one.avi"), QUrl::fromLocalFile("/data/two.mov"),
                   QUrl::fromLocalFile("/data/my clips/three.mpg")});
     auto *edit1 = control<QLineEdit>("Edit1");
-    const QPoint at = edit1->mapTo(m_window, edit1->rect().center());
+    const QPoint at = edit1->mapTo(m_ui->window, edit1->rect().center());
     QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(m_window->windowHandle(), &enter);
+    QApplication::sendEvent(m_ui->window->windowHandle(), &enter);
     QVERIFY(enter.isAccepted());
     QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(m_window->windowHandle(), &drop);
+    QApplication::sendEvent(m_ui->window->windowHandle(), &drop);
 
     QCOMPARE(control<QLineEdit>("Edit1")->text(), QStringLiteral("/data/my clips/three.mpg"));
     QCOMPARE(control<QLineEdit>("Edit2")->text(), QDir::homePath() + "/three.flv");
@@ -365,14 +359,14 @@ void MainWindowTest::browsesForFileNames()
     QFETCH(QString, edit2);
 
     // The video type the output extension stands for.
-    m_window->model().chooseVideoType(outputExt == ".wmv" ? "wmv2" : "FLV");
-    QCOMPARE(m_window->sharedValues().OutputExt, outputExt);
+    m_ui->window->model().chooseVideoType(outputExt == ".wmv" ? "wmv2" : "FLV");
+    QCOMPARE(m_ui->window->sharedValues().OutputExt, outputExt);
     control<QLineEdit>("Edit1")->setText("/old.avi");
     control<QLineEdit>("Edit2")->setText("/old.flv");
     control<QWidget>("ImagePlay")->show();
-    m_chooser->answers.push_back(answer.isEmpty() ? std::nullopt : std::optional(answer));
+    m_ui->chooser->answers.push_back(answer.isEmpty() ? std::nullopt : std::optional(answer));
 
-    if (auto *button = m_window->findChild<QPushButton *>(trigger)) {
+    if (auto *button = m_ui->window->findChild<QPushButton *>(trigger)) {
         button->click();
     } else {
         // The menu still browses while a job has disabled the buttons.
@@ -381,16 +375,16 @@ void MainWindowTest::browsesForFileNames()
         control<QAction>(qPrintable(trigger))->trigger();
     }
 
-    QCOMPARE(m_chooser->requests.size(), 1);
+    QCOMPARE(m_ui->chooser->requests.size(), 1);
     QCOMPARE(control<QLineEdit>("Edit1")->text(), edit1);
     QCOMPARE(control<QLineEdit>("Edit2")->text(), edit2);
     // Any browse ends the last result, a cancelled one too.
     QVERIFY(!control<QWidget>("ImagePlay")->isVisible());
     if (trigger == QLatin1String("Button2") || trigger == QLatin1String("Save1")) {
-        QCOMPARE(m_chooser->requests.front().initialName, QStringLiteral("video"));
-        QVERIFY(m_chooser->requests.front().filter.contains("*" + outputExt));
+        QCOMPARE(m_ui->chooser->requests.front().initialName, QStringLiteral("video"));
+        QVERIFY(m_ui->chooser->requests.front().filter.contains("*" + outputExt));
         // The dialog's overwrite question is about the name Edit2 gets.
-        QCOMPARE(m_chooser->requests.front().finalName(QStringLiteral("/out/movie")),
+        QCOMPARE(m_ui->chooser->requests.front().finalName(QStringLiteral("/out/movie")),
                  "/out/movie" + outputExt);
     }
 }
@@ -400,11 +394,11 @@ void MainWindowTest::namesAudioOutputAfterItsType()
     QTest::mouseClick(control<QCheckBox>("CheckVideo"), Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(!control<QCheckBox>("CheckVideo")->isChecked());
     for (const char *answer : {"/out/song", "/out/tune.mp3"})
-        m_chooser->answers.push_back(QString::fromLatin1(answer));
+        m_ui->chooser->answers.push_back(QString::fromLatin1(answer));
 
     QTest::mouseClick(control<QPushButton>("Button2"), Qt::LeftButton);
     QCOMPARE(control<QLineEdit>("Edit2")->text(), QStringLiteral("/out/song.mp3"));
-    QCOMPARE(m_chooser->saves.front().finalName(QStringLiteral("/out/a")),
+    QCOMPARE(m_ui->chooser->saves.front().finalName(QStringLiteral("/out/a")),
              QStringLiteral("/out/a.mp3"));
     control<QAction>("Save1")->trigger();
     QCOMPARE(control<QLineEdit>("Edit2")->text(), QStringLiteral("/out/tune.mp3"));
@@ -443,7 +437,7 @@ void MainWindowTest::movesExtraRowsForEveryTickOrder()
     QFETCH(bool, editRowShown);
 
     for (const QString &name : clicks) {
-        auto *button = m_window->findChild<QAbstractButton *>(name);
+        auto *button = m_ui->window->findChild<QAbstractButton *>(name);
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, button->height() / 2));
     }
 
@@ -487,7 +481,7 @@ void MainWindowTest::showsFreshOptionsWhileEditLineWaitsForRefresh()
 
 void MainWindowTest::savesAPictureOfTheWindow()
 {
-    const QImage picture = m_window->grab().toImage();
+    const QImage picture = m_ui->window->grab().toImage();
     QVERIFY(picture.save(QStringLiteral(VEXO_SCREENSHOT_PATH)));
     QVERIFY(picture.width() >= 718 && picture.height() >= 511);
 
@@ -496,13 +490,13 @@ void MainWindowTest::savesAPictureOfTheWindow()
     control<QCheckBox>("CheckBoxEdit")->click();
     QString second = QStringLiteral(VEXO_SCREENSHOT_PATH);
     second.replace(".png", "_extra_rows.png");
-    const QImage open = m_window->grab().toImage();
+    const QImage open = m_ui->window->grab().toImage();
     QVERIFY(open.save(second));
     // The opened rows are painted where the window was blank before.
     const QRect rows = control<QWidget>("EditAddOptions")
                            ->geometry()
                            .united(control<QWidget>("EditLine")->geometry());
-    const QPoint offset = m_window->centralWidget()->mapTo(m_window, QPoint(0, 0));
+    const QPoint offset = m_ui->window->centralWidget()->mapTo(m_ui->window, QPoint(0, 0));
     QVERIFY(open.copy(rows.translated(offset)) != picture.copy(rows.translated(offset)));
 }
 

@@ -3,6 +3,7 @@
 #include "core/batch/batch_command.h"
 #include "core/batch/batch_plan.h"
 #include "core/batch/batch_report.h"
+#include "core/encoding/encoding_job.h"
 #include "core/encoding/option_string.h"
 #include "core/lang/messages.h"
 #include "core/settings/option_file.h"
@@ -188,22 +189,24 @@ void BatchLogicTest::appliesPresetAndOptionFileInTheOrderGiven()
     const BatchSettings fileThenPreset = BuildBatchSettings({file, preset}, false);
     QVERIFY(fileThenPreset.error.isEmpty());
     QCOMPARE(fileThenPreset.settings.Preset, QString("DivX"));
-    QCOMPARE(BuildOptions(fileThenPreset.settings, fileThenPreset.padColorHex),
+    QCOMPARE(BuildOptions(fileThenPreset.settings, fileThenPreset.shared.PadColorHex),
              QString(" -s 640x480 -r 30 -b 1000 -deinterlace -padtop 8 -padcolor FF8000"
                      " -ab 128 -ar 44100 -ac 2"));
 
     const BatchSettings presetThenFile = BuildBatchSettings({preset, file}, false);
     QCOMPARE(presetThenFile.settings.Preset, QString("Mine"));
     // Keys missing from the file take their defaults, as the window's Open does.
-    QCOMPARE(BuildOptions(presetThenFile.settings, presetThenFile.padColorHex),
+    QCOMPARE(BuildOptions(presetThenFile.settings, presetThenFile.shared.PadColorHex),
              QString(" -s 160x120 -r 12 -sameq -deinterlace -padtop 8 -padcolor FF8000 -ab 32"
                      " -ar 22050 -ac 1"));
 
     // Nothing given: the window's start values, and its worked example.
     const BatchSettings none = BuildBatchSettings({}, false);
-    QCOMPARE(BuildOptions(none.settings, none.padColorHex),
+    QCOMPARE(BuildOptions(none.settings, none.shared.PadColorHex),
              QString(" -s 320x240 -r 30 -b 250 -hq -deinterlace -ab 64 -ar 22050 -ac 1"));
     QCOMPARE(none.settings, Settings());
+    // Its video type, FLV, counts as chosen: each job gets its metadata.
+    QVERIFY(MakeJobRequest(none.settings, none.shared, "/a.avi", "/a.flv").metaDataEnabled);
 }
 
 void BatchLogicTest::optionFileSpeaksFrenchButNeverBackToEnglish()

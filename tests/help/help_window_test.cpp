@@ -3,6 +3,7 @@
 // would be handed to the desktop is caught instead of starting a viewer.
 #include "core/lang/app_title.h"
 #include "core/platform/embedded_items.h"
+#include "support/window_test_support.h"
 #include "ui/about/about_box.h"
 #include "ui/main_window/main_window.h"
 
@@ -23,42 +24,6 @@
 using namespace vexo;
 
 namespace {
-
-QString english()
-{
-    return QStringLiteral("English");
-}
-
-struct SeenBox
-{
-    QString title;
-    QString text;
-    QMessageBox::Icon icon;
-};
-
-// Reads and closes every message box that a handler opens and waits on.
-class BoxAnswerer : public QObject
-{
-public:
-    BoxAnswerer()
-    {
-        m_timer.setInterval(20);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
-                    boxes.append({box->windowTitle(), box->text(), box->icon()});
-                    box->accept();
-                    return;
-                }
-            }
-        });
-        m_timer.start();
-    }
-    QList<SeenBox> boxes;
-
-private:
-    QTimer m_timer;
-};
 
 QByteArray readAll(const QString &path)
 {
@@ -92,16 +57,16 @@ private:
     }
     QAction *action(const char *name) const
     {
-        return m_window->menuBar()->findChild<QAction *>(QString::fromLatin1(name));
+        return m_ui->window->menuBar()->findChild<QAction *>(QString::fromLatin1(name));
     }
-    QLabel *link() const { return m_window->findChild<QLabel *>(QStringLiteral("Label6")); }
+    QLabel *link() const { return m_ui->window->findChild<QLabel *>(QStringLiteral("Label6")); }
     // A click on a menu item, a button (shown by ticking "Add Options") or the link.
     void request(const QString &source);
 
     QTemporaryDir m_work;
-    TForm1 *m_window = nullptr;
+    std::unique_ptr<TestWindow> m_ui;
     QList<QUrl> m_opened;
-    BoxAnswerer *m_answerer = nullptr;
+    std::unique_ptr<MessageBoxReader> m_answerer;
 };
 
 void HelpWindowTest::initTestCase()
@@ -110,29 +75,25 @@ void HelpWindowTest::initTestCase()
     QVERIFY(QDir().mkpath(tempRoot()));
     // The private folder is made inside the system temporary folder.
     qputenv("TMPDIR", QFile::encodeName(tempRoot()));
-    TForm1::setUserLanguageSource(english);
 }
 
 void HelpWindowTest::init()
 {
     m_opened.clear();
-    m_window = new TForm1;
-    m_window->setUrlOpener([this](const QUrl &url) {
+    m_ui = std::make_unique<TestWindow>();
+    m_ui->window->setUrlOpener([this](const QUrl &url) {
         m_opened.append(url);
         return true;
     });
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
-    m_answerer = new BoxAnswerer;
+    QVERIFY(m_ui->show());
+    m_answerer = std::make_unique<MessageBoxReader>();
 }
 
 void HelpWindowTest::cleanup()
 {
-    m_window->close();
-    delete m_window;
-    m_window = nullptr;
+    m_ui.reset();
     QCOMPARE(m_answerer->boxes.size(), 0);
-    delete m_answerer;
+    m_answerer.reset();
     // Closing the window removes everything it wrote and its folder.
     QCOMPARE(tempEntries(), QStringList());
 }
@@ -143,10 +104,10 @@ void HelpWindowTest::request(const QString &source)
         a->trigger();
         return;
     }
-    auto *w = m_window->findChild<QWidget *>(source);
+    auto *w = m_ui->window->findChild<QWidget *>(source);
     QVERIFY(w);
     if (qobject_cast<QPushButton *>(w))
-        m_window->findChild<QCheckBox *>(QStringLiteral("CheckBoxAdd"))->setChecked(true);
+        m_ui->window->findChild<QCheckBox *>(QStringLiteral("CheckBoxAdd"))->setChecked(true);
     QVERIFY(w->isVisible());
     QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, 4));
 }
@@ -183,7 +144,7 @@ void HelpWindowTest::writesAndOpensTheDocumentAtEachRequest()
     QFETCH(QString, fileName);
     const std::optional<QByteArray> bytes = ReadEmbeddedItem(kind, item);
     QVERIFY(bytes && !bytes->isEmpty());
-    const QString expected = QDir(m_window->tempDir().path()).filePath(fileName);
+    const QString expected = QDir(m_ui->window->tempDir().path()).filePath(fileName);
 
     request(source);
     QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(expected)});
@@ -203,14 +164,15 @@ void HelpWindowTest::writesAndOpensTheDocumentAtEachRequest()
 void HelpWindowTest::reportsADocumentThatCannotBeWritten()
 {
     // A folder in the document's place cannot be replaced by a file.
-    const QString blocker = QDir(m_window->tempDir().path()).filePath(QStringLiteral("ffmpeg.txt"));
+    const QString blocker =
+        QDir(m_ui->window->tempDir().path()).filePath(QStringLiteral("ffmpeg.txt"));
     QVERIFY(QDir().mkdir(blocker));
     action("FFmpegOptions1")->trigger();
     QVERIFY(QDir().rmdir(blocker));
 
     QCOMPARE(m_opened, QList<QUrl>());
     QCOMPARE(m_answerer->boxes.size(), 1);
-    const SeenBox box = m_answerer->boxes.takeFirst();
+    const MessageSeen box = m_answerer->boxes.takeFirst();
     QCOMPARE(box.title, AppTitle());
     QCOMPARE(box.icon, QMessageBox::Critical);
     QVERIFY2(box.text.contains(blocker), qPrintable(box.text));
@@ -253,7 +215,7 @@ void HelpWindowTest::underlinesTheLinkWhileThePointerIsOnIt()
     QCOMPARE(label->palette().color(QPalette::WindowText), navy);
     QVERIFY(!label->font().bold());
 
-    QTest::mouseMove(m_window->centralWidget(), QPoint(600, 480));
+    QTest::mouseMove(m_ui->window->centralWidget(), QPoint(600, 480));
     QTRY_VERIFY(!label->font().underline());
     QCOMPARE(label->palette().color(QPalette::WindowText), navy);
 }
@@ -261,24 +223,24 @@ void HelpWindowTest::underlinesTheLinkWhileThePointerIsOnIt()
 void HelpWindowTest::removesTheUsageTextAtCloseSilently()
 {
     action("FFmpegOptions1")->trigger();
-    const QString folder = m_window->tempDir().path();
+    const QString folder = m_ui->window->tempDir().path();
     QVERIFY(QFile::exists(QDir(folder).filePath(QStringLiteral("ffmpeg.txt"))));
-    m_window->close();
+    m_ui->window->close();
     QVERIFY(!QFileInfo::exists(folder));
     // cleanup checks that no box was shown and the temporary folder is empty.
 }
 
 void HelpWindowTest::showsTheAboutBoxWithoutBlocking()
 {
-    auto *about = new TForm2(m_window);
-    m_window->setCompanionWindows(about, nullptr);
+    auto *about = new AboutBox(m_ui->window);
+    m_ui->window->setCompanionWindows(about, nullptr);
     action("AboutVexoVOVOzezeze1")->trigger();
     QVERIFY(about->isVisible());
     QVERIFY(!QApplication::activeModalWidget());
     // Chosen again while open: the same box, still shown.
     action("AboutVexoVOVOzezeze1")->trigger();
     QVERIFY(about->isVisible());
-    QCOMPARE(m_window->findChildren<TForm2 *>().size(), 1);
+    QCOMPARE(m_ui->window->findChildren<AboutBox *>().size(), 1);
 }
 
 QTEST_MAIN(HelpWindowTest)

@@ -2,6 +2,7 @@
 // engine front, injector and ffmpeg on a clip made by the test.
 #include "core/encoding/result_text.h"
 #include "core/lang/line_breaks.h"
+#include "support/window_test_support.h"
 #include "ui/main_window/main_window.h"
 #include "ui/web/html_code_editor.h"
 
@@ -34,8 +35,8 @@ struct Seen
     int count = 0;
 };
 
-// Polls while the job's nested loops run: reads and answers every message
-// box, and lets a test act on the console once its text shows a marker.
+// Polls while the job runs: reads and answers every message box, and lets
+// a test act on the console once its text shows a marker.
 class Answerer : public QObject
 {
 public:
@@ -55,7 +56,7 @@ private:
     void poll()
     {
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (closeConsoleOnProgress && qobject_cast<TForm1 *>(w)) {
+            if (closeConsoleOnProgress && qobject_cast<MainWindow *>(w)) {
                 auto *progress = w->findChild<QLabel *>(QStringLiteral("LabelProgress"));
                 if (progress && !progress->text().isEmpty()) {
                     closeConsoleOnProgress = false;
@@ -151,13 +152,12 @@ private slots:
 
 private:
     void setField(const char *name, const QString &text);
-    void click(const char *name);
     QString tempRoot() const { return m_work.filePath(QStringLiteral("tmp")); }
     QStringList tempEntries() const;
 
     QTemporaryDir m_work;
     QString m_clip;
-    TForm1 *m_window = nullptr;
+    std::unique_ptr<TestWindow> m_ui;
 };
 
 void EncodingJobTest::initTestCase()
@@ -172,18 +172,15 @@ void EncodingJobTest::initTestCase()
 
 void EncodingJobTest::init()
 {
-    m_window = new TForm1;
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    m_ui = std::make_unique<TestWindow>();
+    QVERIFY(m_ui->show());
+    m_ui->window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_ui->window));
 }
 
 void EncodingJobTest::cleanup()
 {
-    m_window->close();
-    delete m_window;
-    m_window = nullptr;
+    m_ui.reset();
     // Closing the window removes everything it wrote to the temporary folder.
     QCOMPARE(tempEntries(), QStringList());
 }
@@ -195,16 +192,9 @@ QStringList EncodingJobTest::tempEntries() const
 
 void EncodingJobTest::setField(const char *name, const QString &text)
 {
-    auto *edit = m_window->findChild<QLineEdit *>(QLatin1String(name));
+    auto *edit = m_ui->window->findChild<QLineEdit *>(QLatin1String(name));
     QVERIFY(edit);
     edit->setText(text);
-}
-
-void EncodingJobTest::click(const char *name)
-{
-    auto *w = m_window->findChild<QWidget *>(QLatin1String(name));
-    QVERIFY(w);
-    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5));
 }
 
 void EncodingJobTest::refusesToStartWithBadInput_data()
@@ -240,14 +230,14 @@ void EncodingJobTest::refusesToStartWithBadInput()
     QFETCH(QString, focus);
     setField("Edit1", input);
     setField("Edit2", output);
-    m_window->findChild<QCheckBox *>(QStringLiteral("CheckVideo"))->setChecked(videoOn);
-    m_window->findChild<QCheckBox *>(QStringLiteral("CheckAudio"))->setChecked(videoOn);
+    m_ui->window->findChild<QCheckBox *>(QStringLiteral("CheckVideo"))->setChecked(videoOn);
+    m_ui->window->findChild<QCheckBox *>(QStringLiteral("CheckAudio"))->setChecked(videoOn);
     Answerer answerer;
-    click("Label4");
+    QVERIFY(encodeNow(m_ui->window));
     QCOMPARE(answerer.boxes.size(), 1);
     QCOMPARE(answerer.boxes[0].text, message);
     QCOMPARE(answerer.boxes[0].icon, QMessageBox::NoIcon);
-    QCOMPARE(m_window->focusWidget()->objectName(), focus);
+    QCOMPARE(m_ui->window->focusWidget()->objectName(), focus);
     QCOMPARE(tempEntries(), QStringList());
 }
 
@@ -257,7 +247,7 @@ void EncodingJobTest::convertsToFlvWithMetadataAndShowsResult()
     setField("Edit1", m_clip);
     setField("Edit2", output);
     Answerer answerer;
-    click("Label4");
+    QVERIFY(encodeNow(m_ui->window));
 
     QCOMPARE(answerer.boxes.size(), 1);
     QCOMPARE(answerer.boxes[0].text, QStringLiteral("Encoding Finished !"));
@@ -269,7 +259,7 @@ void EncodingJobTest::convertsToFlvWithMetadataAndShowsResult()
     QVERIFY(flv.left(4096).contains("keyframes"));
     QVERIFY(flv.left(4096).contains("Vexo VOV Ozezeze"));
 
-    auto *result = m_window->findChild<QLabel *>(QStringLiteral("LabelFinal"));
+    auto *result = m_ui->window->findChild<QLabel *>(QStringLiteral("LabelFinal"));
     QCOMPARE(result->text(), ShownLineBreaks(ResultLineText(output, flv.size(), false)));
     // Both lines start at the label's left edge: the break is drawn as one.
     const QImage drawn = result->grab().toImage();
@@ -278,22 +268,22 @@ void EncodingJobTest::convertsToFlvWithMetadataAndShowsResult()
     QVERIFY2(firstLine >= 0 && qAbs(secondLine - firstLine) <= 1,
              qPrintable(QStringLiteral("%1 %2").arg(firstLine).arg(secondLine)));
     QVERIFY(result->text().startsWith(QStringLiteral("New File : holid...etagne.flv  Size : ")));
-    QVERIFY(m_window->findChild<QWidget *>(QStringLiteral("ImagePlay"))->isVisible());
+    QVERIFY(m_ui->window->findChild<QWidget *>(QStringLiteral("ImagePlay"))->isVisible());
     // The result line opens the new file, even once the field says something else.
     QList<QUrl> opened;
-    m_window->setUrlOpener([&opened](const QUrl &url) {
+    m_ui->window->setUrlOpener([&opened](const QUrl &url) {
         opened << url;
         return true;
     });
     setField("Edit2", QStringLiteral("/elsewhere.flv"));
     QTest::mouseClick(result, Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(output)});
-    QVERIFY(m_window->findChild<QAction *>(QStringLiteral("ForPlayer1"))->isEnabled());
-    QVERIFY(m_window->findChild<QAction *>(QStringLiteral("ForPlayer2"))->isEnabled());
+    QVERIFY(m_ui->window->findChild<QAction *>(QStringLiteral("ForPlayer1"))->isEnabled());
+    QVERIFY(m_ui->window->findChild<QAction *>(QStringLiteral("ForPlayer2"))->isEnabled());
     // Idle again.
-    QVERIFY(m_window->findChild<QWidget *>(QStringLiteral("Label4"))->isEnabled());
-    QVERIFY(!m_window->findChild<QWidget *>(QStringLiteral("Label5"))->isVisible());
-    QVERIFY(!m_window->findChild<QWidget *>(QStringLiteral("PanelProgress"))->isVisible());
+    QVERIFY(m_ui->window->findChild<QWidget *>(QStringLiteral("Label4"))->isEnabled());
+    QVERIFY(!m_ui->window->findChild<QWidget *>(QStringLiteral("Label5"))->isVisible());
+    QVERIFY(!m_ui->window->findChild<QWidget *>(QStringLiteral("PanelProgress"))->isVisible());
     QCOMPARE(QDir(tempRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 }
 
@@ -351,23 +341,24 @@ void EncodingJobTest::convertsToEachOutputType()
     setField("Edit2", m_work.filePath(QStringLiteral("each.out")));
     // Chosen as a user does: the type typed into its list, the switch clicked.
     const auto type = [this](const char *combo, const QString &text) {
-        auto *edit = m_window->findChild<QWidget *>(QLatin1String(combo))->findChild<QLineEdit *>();
+        auto *edit =
+            m_ui->window->findChild<QWidget *>(QLatin1String(combo))->findChild<QLineEdit *>();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, text);
     };
     if (videoType.isEmpty()) {
-        QTest::mouseClick(m_window->findChild<QCheckBox *>(QStringLiteral("CheckVideo")),
+        QTest::mouseClick(m_ui->window->findChild<QCheckBox *>(QStringLiteral("CheckVideo")),
                           Qt::LeftButton, {}, QPoint(5, 5));
         type("ComboBoxAT", audioType);
     } else {
         type("ComboBoxVT", videoType);
     }
     const QString output = m_work.filePath(QStringLiteral("each") + extension);
-    QCOMPARE(m_window->findChild<QLineEdit *>(QStringLiteral("Edit2"))->text(), output);
+    QCOMPARE(m_ui->window->findChild<QLineEdit *>(QStringLiteral("Edit2"))->text(), output);
     QFile::remove(output);
     Answerer answerer;
-    click("Label4");
+    QVERIFY(encodeNow(m_ui->window));
 
     QCOMPARE(answerer.boxes.size(), 1);
     QCOMPARE(answerer.boxes[0].text, QStringLiteral("Encoding Finished !"));
@@ -375,10 +366,10 @@ void EncodingJobTest::convertsToEachOutputType()
     // Only FLV output goes through the injector, and no console is left
     // open: a tool that failed would keep its console up with its reason.
     const QString lastTool =
-        QFileInfo(m_window->CommandLine().section(QLatin1Char('"'), 1, 1)).fileName();
+        QFileInfo(m_ui->window->commandLine().section(QLatin1Char('"'), 1, 1)).fileName();
     QCOMPARE(lastTool, videoType == QLatin1String("FLV") ? QStringLiteral("tagstamp")
                                                          : QStringLiteral("ffmpeg"));
-    auto *console = m_window->findChild<QWidget *>(QStringLiteral("Console"));
+    auto *console = m_ui->window->findChild<QWidget *>(QStringLiteral("Console"));
     QVERIFY2(!console->isVisible(),
              qPrintable(console->findChild<QPlainTextEdit *>()->toPlainText()));
 }
@@ -388,15 +379,15 @@ void EncodingJobTest::usesTheEditedCommandLineAlone()
     const QString output = m_work.filePath(QStringLiteral("edited.avi"));
     setField("Edit1", m_clip);
     setField("Edit2", output);
-    m_window->findChild<QCheckBox *>(QStringLiteral("CheckBoxMD"))->setChecked(false);
-    m_window->findChild<QCheckBox *>(QStringLiteral("CheckBoxEdit"))->setChecked(true);
+    m_ui->window->findChild<QCheckBox *>(QStringLiteral("CheckBoxMD"))->setChecked(false);
+    m_ui->window->findChild<QCheckBox *>(QStringLiteral("CheckBoxEdit"))->setChecked(true);
     setField("EditLine", QStringLiteral("-b 500"));
     Answerer answerer;
-    click("Label4");
+    QVERIFY(encodeNow(m_ui->window));
 
-    QCOMPARE(m_window->CommandOptions(), QStringLiteral(" -b 500"));
-    const QString engine = QDir(m_window->tempDir().path()).filePath(QStringLiteral("ffmpeg"));
-    QCOMPARE(m_window->CommandLine(),
+    QCOMPARE(m_ui->window->commandOptions(), QStringLiteral(" -b 500"));
+    const QString engine = QDir(m_ui->window->tempDir().path()).filePath(QStringLiteral("ffmpeg"));
+    QCOMPARE(m_ui->window->commandLine(),
              "\"" + engine + "\" -i \"" + m_clip + "\" -b 500 \"" + output + "\"");
     QCOMPARE(answerer.boxes.size(), 1);
     QCOMPARE(answerer.boxes[0].text, QStringLiteral("Encoding Finished !"));
@@ -405,22 +396,22 @@ void EncodingJobTest::usesTheEditedCommandLineAlone()
 
 void EncodingJobTest::pageNamesTheVideoOfTheResultLine()
 {
-    auto *editor = new TForm3(m_window);
-    m_window->setCompanionWindows(nullptr, editor);
+    auto *editor = new HtmlCodeEditor(m_ui->window);
+    m_ui->window->setCompanionWindows(nullptr, editor);
     const QString output = m_work.filePath(QStringLiteral("made.flv"));
     setField("Edit1", m_clip);
     setField("Edit2", output);
     Answerer answerer;
-    click("Label4");
+    QVERIFY(encodeNow(m_ui->window));
     QCOMPARE(answerer.boxes.size(), 1);
     QCOMPARE(answerer.boxes[0].text, QStringLiteral("Encoding Finished !"));
 
     // A name typed after the job names no video that was made.
     QDir(m_work.path()).mkdir(QStringLiteral("typed"));
-    auto *edit2 = m_window->findChild<QLineEdit *>(QStringLiteral("Edit2"));
+    auto *edit2 = m_ui->window->findChild<QLineEdit *>(QStringLiteral("Edit2"));
     edit2->selectAll();
     QTest::keyClicks(edit2, m_work.filePath(QStringLiteral("typed/never.flv")));
-    m_window->findChild<QAction *>(QStringLiteral("ForPlayer1"))->trigger();
+    m_ui->window->findChild<QAction *>(QStringLiteral("ForPlayer1"))->trigger();
 
     QCOMPARE(answerer.boxes.size(), 2);
     QCOMPARE(answerer.boxes[1].text, "HTML Page extracted to " + m_work.path() + "/");
@@ -436,16 +427,16 @@ void EncodingJobTest::reportsAnEngineFailure()
     setField("Edit1", m_work.filePath(QStringLiteral("missing input.avi")));
     setField("Edit2", output);
     Answerer answerer;
-    click("Label4");
+    QVERIFY(encodeNow(m_ui->window));
 
     QCOMPARE(answerer.boxes.size(), 1);
     QCOMPARE(answerer.boxes[0].text, QStringLiteral("Error! Something must be wrong :("));
     QCOMPARE(answerer.boxes[0].icon, QMessageBox::Critical);
     QVERIFY(!QFileInfo::exists(output));
-    QVERIFY(m_window->findChild<QLabel *>(QStringLiteral("LabelFinal"))->text().isEmpty());
-    QVERIFY(!m_window->findChild<QAction *>(QStringLiteral("ForPlayer1"))->isEnabled());
+    QVERIFY(m_ui->window->findChild<QLabel *>(QStringLiteral("LabelFinal"))->text().isEmpty());
+    QVERIFY(!m_ui->window->findChild<QAction *>(QStringLiteral("ForPlayer1"))->isEnabled());
     // The console stays open so the user can read why.
-    auto *console = m_window->findChild<QWidget *>(QStringLiteral("Console"));
+    auto *console = m_ui->window->findChild<QWidget *>(QStringLiteral("Console"));
     QVERIFY(console->isVisible());
     QVERIFY(console->findChild<QPlainTextEdit *>()->toPlainText().contains(
         QStringLiteral("missing input.avi")));
@@ -464,7 +455,7 @@ void EncodingJobTest::keepsAnExistingOutputWhenTheUserSaysNo()
     Answerer answerer;
     answerer.consoleMarker = QStringLiteral("Overwrite ? [y/N]");
     answerer.consoleAnswer = QStringLiteral("n");
-    click("Label4");
+    QVERIFY(encodeNow(m_ui->window));
 
     QVERIFY(answerer.consoleMarker.isEmpty()); // the question was asked and answered
     QCOMPARE(answerer.boxes.size(), 1);
@@ -482,13 +473,13 @@ void EncodingJobTest::stopsTheJobWhenTheConsoleIsClosed()
     setField("Edit1", clip);
     setField("Edit2", output);
     // Paced at real time, so the job is surely still running when stopped.
-    m_window->findChild<QCheckBox *>(QStringLiteral("CheckBoxEdit"))->setChecked(true);
+    m_ui->window->findChild<QCheckBox *>(QStringLiteral("CheckBoxEdit"))->setChecked(true);
     setField("EditLine", QStringLiteral("-vf realtime"));
     Answerer answerer;
     answerer.closeConsoleOnProgress = true;
     QElapsedTimer clock;
     clock.start();
-    click("Label4");
+    QVERIFY(encodeNow(m_ui->window));
 
     QVERIFY(!answerer.closeConsoleOnProgress); // progress was shown, then the console closed
     QVERIFY2(clock.elapsed() < 20000, "the job went on after its console was closed");
@@ -498,7 +489,7 @@ void EncodingJobTest::stopsTheJobWhenTheConsoleIsClosed()
     QCOMPARE(
         QDir(m_work.path()).entryList({QStringLiteral(".*stopped*")}, QDir::Files | QDir::Hidden),
         QStringList());
-    QVERIFY(m_window->findChild<QWidget *>(QStringLiteral("Label4"))->isEnabled());
+    QVERIFY(m_ui->window->findChild<QWidget *>(QStringLiteral("Label4"))->isEnabled());
 }
 
 QTEST_MAIN(EncodingJobTest)

@@ -96,21 +96,21 @@ private:
         return lines;
     }
 
-    std::unique_ptr<TForm1> m_window;
-    TForm3 *m_editor = nullptr;
+    std::unique_ptr<MainWindow> m_window;
+    HtmlCodeEditor *m_editor = nullptr;
 };
 
 void LanguageWindowTest::initTestCase()
 {
     // Whatever this machine's locale, the window starts from a known name.
-    TForm1::setUserLanguageSource(&givenLanguageName);
+    MainWindow::setUserLanguageSource(&givenLanguageName);
 }
 
 void LanguageWindowTest::init()
 {
     g_languageName = QStringLiteral("English");
-    m_window = std::make_unique<TForm1>();
-    m_editor = new TForm3(m_window.get());
+    m_window = std::make_unique<MainWindow>();
+    m_editor = new HtmlCodeEditor(m_window.get());
     m_window->setCompanionWindows(nullptr, m_editor);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -272,8 +272,8 @@ void LanguageWindowTest::startsInFrenchOnlyForExactlyFrancais()
     QFETCH(bool, french);
 
     g_languageName = languageName;
-    TForm1 window;
-    auto *editor = new TForm3(&window);
+    MainWindow window;
+    auto *editor = new HtmlCodeEditor(&window);
     window.setCompanionWindows(nullptr, editor);
     QVERIFY(!window.model().french());
     window.show();
@@ -289,24 +289,24 @@ void LanguageWindowTest::startsInFrenchOnlyForExactlyFrancais()
 void LanguageWindowTest::companionWindowsMadeOnFirstUseSpeakTheWindowsLanguage()
 {
     // As the program starts: no About box or editor until they are opened.
-    TForm1 window;
+    MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(!window.findChild<TForm2 *>());
-    QVERIFY(!window.findChild<TForm3 *>());
+    QVERIFY(!window.findChild<AboutBox *>());
+    QVERIFY(!window.findChild<HtmlCodeEditor *>());
     window.menuBar()->findChild<QAction *>(QStringLiteral("Francais1"))->trigger();
 
     window.menuBar()->findChild<QAction *>(QStringLiteral("HTMLCode1"))->trigger();
-    auto *editor = window.findChild<TForm3 *>();
+    auto *editor = window.findChild<HtmlCodeEditor *>();
     QVERIFY(editor && editor->isVisible());
     QCOMPARE(editor->findChild<QLabel *>(QStringLiteral("Label8"))->text(),
              QStringLiteral("Taille:"));
     // Made once: opening it again shows the same window.
     window.menuBar()->findChild<QAction *>(QStringLiteral("HTMLCode1"))->trigger();
-    QCOMPARE(window.findChildren<TForm3 *>().size(), 1);
+    QCOMPARE(window.findChildren<HtmlCodeEditor *>().size(), 1);
 
     window.menuBar()->findChild<QAction *>(QStringLiteral("AboutVexoVOVOzezeze1"))->trigger();
-    auto *about = window.findChild<TForm2 *>();
+    auto *about = window.findChild<AboutBox *>();
     QVERIFY(about && about->isVisible());
     about->close();
 }

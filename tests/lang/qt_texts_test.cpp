@@ -94,7 +94,7 @@ private slots:
     void followTheLanguageSwitchBothWays();
 
 private:
-    void checkTexts(TForm1 *window, const Expected &expected);
+    void checkTexts(MainWindow *window, const Expected &expected);
 };
 
 void QtTextsTest::initTestCase()
@@ -108,7 +108,7 @@ void QtTextsTest::initTestCase()
 
 void QtTextsTest::followTheLanguageSwitchBothWays()
 {
-    TForm1 window;
+    MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -123,7 +123,7 @@ void QtTextsTest::followTheLanguageSwitchBothWays()
     checkTexts(&window, kEnglish);
 }
 
-void QtTextsTest::checkTexts(TForm1 *window, const Expected &expected)
+void QtTextsTest::checkTexts(MainWindow *window, const Expected &expected)
 {
     // The input field's context menu, opened as a right click opens it.
     auto *edit1 = clientControl<QLineEdit>(window, "Edit1");

@@ -45,18 +45,12 @@ bool writeAll(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-QString englishUser()
-{
-    return QStringLiteral("English");
-}
-
 } // namespace
 
 class OptionFileWindowTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -79,11 +73,11 @@ private slots:
 private:
     template <typename T = QWidget> T *control(const char *name)
     {
-        return clientControl<T>(m_window, name);
+        return clientControl<T>(m_ui->window, name);
     }
     void click(const char *picture, const std::optional<QString> &answer)
     {
-        m_chooser->answers.push_back(answer);
+        m_ui->chooser->answers.push_back(answer);
         QTest::mouseClick(control<ClickLabel>(picture), Qt::LeftButton);
     }
     void save(const QString &path) { click("ImageSave", path); }
@@ -97,31 +91,20 @@ private:
     }
     QColor swatch() { return control("Panel2")->palette().color(QPalette::Window); }
 
-    TForm1 *m_window = nullptr;
-    ScriptedChooser *m_chooser = nullptr;
+    std::unique_ptr<TestWindow> m_ui;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
-
-void OptionFileWindowTest::initTestCase()
-{
-    TForm1::setUserLanguageSource(&englishUser);
-}
 
 void OptionFileWindowTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_window = new TForm1;
-    auto chooser = std::make_unique<ScriptedChooser>();
-    m_chooser = chooser.get();
-    m_window->setDialogChooser(std::move(chooser));
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    m_ui = std::make_unique<TestWindow>();
+    QVERIFY(m_ui->show());
 }
 
 void OptionFileWindowTest::cleanup()
 {
-    delete m_window;
-    m_window = nullptr;
+    m_ui.reset();
     m_dir.reset();
 }
 
@@ -132,10 +115,10 @@ void OptionFileWindowTest::savesStartUpSettingsAsExampleFile()
     QCOMPARE(readAll(path), kStartUpFile);
 
     load(path);
-    QCOMPARE(m_chooser->saves.size(), 1);
-    QCOMPARE(m_chooser->opens.size(), 1);
-    const FileRequest &s = m_chooser->saves.front();
-    const FileRequest &o = m_chooser->opens.front();
+    QCOMPARE(m_ui->chooser->saves.size(), 1);
+    QCOMPARE(m_ui->chooser->opens.size(), 1);
+    const FileRequest &s = m_ui->chooser->saves.front();
+    const FileRequest &o = m_ui->chooser->opens.front();
     const QString filter = QStringLiteral("VOV Ozezeze Option File (*.INI *.ini)");
     QCOMPARE(s.filter, filter);
     QCOMPARE(o.filter, filter);
@@ -175,9 +158,9 @@ void OptionFileWindowTest::roundTripRestoresKeptValuesOnly()
     kept.AudioSampling = QStringLiteral("44100");
     kept.AudioChannel = QStringLiteral("2 (stereo)");
     kept.EditVolume = QStringLiteral("300");
-    m_window->applySettings(kept);
-    m_window->model().choosePadColour(ColourValue(0x12, 0xAB, 0x05));
-    m_window->findChild<QAction *>(QStringLiteral("Francais1"))->trigger();
+    m_ui->window->applySettings(kept);
+    m_ui->window->model().choosePadColour(ColourValue(0x12, 0xAB, 0x05));
+    m_ui->window->findChild<QAction *>(QStringLiteral("Francais1"))->trigger();
     const QString path = m_dir->filePath(QStringLiteral("round trip.ini"));
     save(path);
 
@@ -193,13 +176,13 @@ void OptionFileWindowTest::roundTripRestoresKeptValuesOnly()
     other.EditLine = QStringLiteral("-typed");
     other.CheckAudio = true;
     other.EditStartOffset = QStringLiteral("99");
-    m_window->applySettings(other);
-    m_window->model().choosePadColour(ColourValue(0xFF, 0xFF, 0xFF));
-    m_window->model().chooseVideoType(QStringLiteral("wmv2"));
+    m_ui->window->applySettings(other);
+    m_ui->window->model().choosePadColour(ColourValue(0xFF, 0xFF, 0xFF));
+    m_ui->window->model().chooseVideoType(QStringLiteral("wmv2"));
     control<QLineEdit>("Edit1")->setText(QStringLiteral("/clips/in.avi"));
     control<QLineEdit>("Edit2")->setText(QStringLiteral("/clips/out.wmv"));
-    m_window->findChild<QAction *>(QStringLiteral("English1"))->trigger();
-    Settings expected = m_window->settings();
+    m_ui->window->findChild<QAction *>(QStringLiteral("English1"))->trigger();
+    Settings expected = m_ui->window->settings();
     QVERIFY(expected.CheckBoxSQ && expected.VideoBitrate == QStringLiteral("VBR"));
 
     load(path);
@@ -227,13 +210,13 @@ void OptionFileWindowTest::roundTripRestoresKeptValuesOnly()
     expected.AudioSampling = kept.AudioSampling;
     expected.AudioChannel = kept.AudioChannel;
     expected.EditVolume = kept.EditVolume;
-    const Settings after = m_window->settings();
+    const Settings after = m_ui->window->settings();
     QCOMPARE(after.Preset, expected.Preset); // the clearest failure first
     QVERIFY(after == expected);
-    QCOMPARE(m_window->sharedValues().PadColorHex, QStringLiteral("12AB05"));
+    QCOMPARE(m_ui->window->sharedValues().PadColorHex, QStringLiteral("12AB05"));
     QCOMPARE(swatch(), QColor(0x12, 0xAB, 0x05));
-    QCOMPARE(m_window->sharedValues().OutputExt, QStringLiteral(".wmv"));
-    QVERIFY(m_window->model().french());
+    QCOMPARE(m_ui->window->sharedValues().OutputExt, QStringLiteral(".wmv"));
+    QVERIFY(m_ui->window->model().french());
     QCOMPARE(control<QLineEdit>("Edit1")->text(), QStringLiteral("/clips/in.avi"));
     QCOMPARE(control<QLineEdit>("Edit2")->text(), QStringLiteral("/clips/out.wmv"));
     // Audio went off with the file: its group is covered.
@@ -243,12 +226,12 @@ void OptionFileWindowTest::roundTripRestoresKeptValuesOnly()
 void OptionFileWindowTest::cancelledDialogsDoNothing()
 {
     control<QComboBox>("VideoSize")->setCurrentText(QStringLiteral("=Original"));
-    const Settings before = m_window->settings();
+    const Settings before = m_ui->window->settings();
     click("ImageSave", std::nullopt);
     click("ImageOpen", std::nullopt);
-    QVERIFY(m_window->settings() == before);
-    QCOMPARE(m_chooser->saves.size(), 1);
-    QCOMPARE(m_chooser->opens.size(), 1);
+    QVERIFY(m_ui->window->settings() == before);
+    QCOMPARE(m_ui->chooser->saves.size(), 1);
+    QCOMPARE(m_ui->chooser->opens.size(), 1);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
@@ -265,13 +248,13 @@ void OptionFileWindowTest::dialogsProposeTheNameLastChosen()
     // A cancel keeps the name proposed.
     click("ImageSave", std::nullopt);
 
-    QCOMPARE(m_chooser->saves.size(), 3);
-    QCOMPARE(m_chooser->opens.size(), 2);
-    QCOMPARE(m_chooser->saves[0].initialName, QStringLiteral("MyOptions"));
-    QCOMPARE(m_chooser->saves[1].initialName, saved);
-    QCOMPARE(m_chooser->saves[2].initialName, saved);
-    QCOMPARE(m_chooser->opens[0].initialName, QString());
-    QCOMPARE(m_chooser->opens[1].initialName, loaded);
+    QCOMPARE(m_ui->chooser->saves.size(), 3);
+    QCOMPARE(m_ui->chooser->opens.size(), 2);
+    QCOMPARE(m_ui->chooser->saves[0].initialName, QStringLiteral("MyOptions"));
+    QCOMPARE(m_ui->chooser->saves[1].initialName, saved);
+    QCOMPARE(m_ui->chooser->saves[2].initialName, saved);
+    QCOMPARE(m_ui->chooser->opens[0].initialName, QString());
+    QCOMPARE(m_ui->chooser->opens[1].initialName, loaded);
 }
 
 void OptionFileWindowTest::missingFileGivesEveryDefault()
@@ -281,8 +264,8 @@ void OptionFileWindowTest::missingFileGivesEveryDefault()
     before.CheckAudio = false;
     before.EditStartOffset = QStringLiteral("8");
     before.PadLeft = QStringLiteral("4");
-    m_window->applySettings(before);
-    Settings expected = m_window->settings();
+    m_ui->window->applySettings(before);
+    Settings expected = m_ui->window->settings();
     load(m_dir->filePath(QStringLiteral("not there.ini")));
 
     expected.CheckBoxHQ = true;
@@ -294,9 +277,9 @@ void OptionFileWindowTest::missingFileGivesEveryDefault()
           &Settings::AudioBitrate, &Settings::AudioSampling, &Settings::AudioChannel,
           &Settings::EditVolume})
         expected.*text = QString();
-    QVERIFY(m_window->settings() == expected);
-    QCOMPARE(m_window->sharedValues().PadColorHex, QStringLiteral("000000"));
-    QVERIFY(!m_window->model().french());
+    QVERIFY(m_ui->window->settings() == expected);
+    QCOMPARE(m_ui->window->sharedValues().PadColorHex, QStringLiteral("000000"));
+    QVERIFY(!m_ui->window->model().french());
 }
 
 void OptionFileWindowTest::videoSwitchFromFileRunsItsRule_data()
@@ -354,11 +337,11 @@ void OptionFileWindowTest::languageFromFileSwitchesOnlyToFrench()
     QFETCH(QByteArray, lines);
     QFETCH(bool, frenchAfter);
     if (frenchBefore)
-        m_window->findChild<QAction *>(QStringLiteral("Francais1"))->trigger();
-    QCOMPARE(m_window->model().french(), frenchBefore);
+        m_ui->window->findChild<QAction *>(QStringLiteral("Francais1"))->trigger();
+    QCOMPARE(m_ui->window->model().french(), frenchBefore);
 
     loadLines(lines);
-    QCOMPARE(m_window->model().french(), frenchAfter);
+    QCOMPARE(m_ui->window->model().french(), frenchAfter);
     QCOMPARE(control<QLabel>("Label3")->text(),
              frenchAfter ? QStringLiteral("Encoder Maintenant !") : QStringLiteral("Encode Now !"));
     // The headings never drift, however often the switch is asked.
@@ -395,14 +378,14 @@ void OptionFileWindowTest::padColourFromFileOrStopsAtInvalidOne()
     // after it, so they also show that loading never applies the preset.
     loadLines("Preset=DivX\r\nVideoSize=640x480\r\nccolor=" + ccolor.toLatin1() +
               "\r\nPadTop=7\r\nAudioBitrate=96\r\nfrench=1\r\n");
-    QCOMPARE(m_window->sharedValues().PadColorHex, ccolor);
+    QCOMPARE(m_ui->window->sharedValues().PadColorHex, ccolor);
     QCOMPARE(this->swatch(), swatch);
     QCOMPARE(control<QComboBox>("Preset")->currentText(), QStringLiteral("DivX"));
     QCOMPARE(control<QComboBox>("VideoSize")->currentText(), QStringLiteral("640x480"));
     QCOMPARE(control<QLineEdit>("PadTop")->text(), stops ? QString() : QStringLiteral("7"));
     QCOMPARE(control<QComboBox>("AudioBitrate")->currentText(),
              stops ? QStringLiteral("32") : QStringLiteral("96"));
-    QCOMPARE(m_window->model().french(), !stops);
+    QCOMPARE(m_ui->window->model().french(), !stops);
     QCOMPARE(message.seen, stops);
     if (stops) {
         QCOMPARE(message.title, AppTitle());
@@ -434,7 +417,7 @@ void OptionFileWindowTest::loadedTextsArriveWholeButTypingStaysLimited()
     QCOMPARE(control<QLineEdit>("EditVolume")->text(), QStringLiteral("1000"));
     QCOMPARE(control<QLineEdit>("PadTop")->text(), QStringLiteral("123456"));
     QCOMPARE(control<QLineEdit>("CropLeft")->text(), QStringLiteral("98765"));
-    QVERIFY(m_window->settings().EditVolume == QStringLiteral("1000"));
+    QVERIFY(m_ui->window->settings().EditVolume == QStringLiteral("1000"));
 
     // Typing still meets the limit: nothing more goes in; deleting works.
     auto *pad = control<QLineEdit>("PadTop");

@@ -23,33 +23,6 @@ using namespace vexo;
 
 namespace {
 
-struct Box
-{
-    QString text;
-    QMessageBox::Icon icon;
-};
-
-// Reads and closes every message box while a handler waits on one.
-class BoxReader : public QObject
-{
-public:
-    BoxReader()
-    {
-        m_timer.setInterval(10);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                boxes.append({box->text(), box->icon()});
-                box->accept();
-            }
-        });
-        m_timer.start();
-    }
-    QList<Box> boxes;
-
-private:
-    QTimer m_timer;
-};
-
 QByteArray readFile(const QString &path)
 {
     QFile f(path);
@@ -120,9 +93,7 @@ private slots:
 private:
     void trigger(const char *action);
 
-    TForm1 *m_window = nullptr;
-    TForm3 *m_editor = nullptr;
-    ScriptedChooser *m_chooser = nullptr;
+    std::unique_ptr<TestWindow> m_ui;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_startFolder;
 };
@@ -133,29 +104,22 @@ void PageExportWindowTest::init()
     m_dir = std::make_unique<QTemporaryDir>(QStringLiteral(QT_TESTCASE_BUILDDIR "/export_XXXXXX"));
     QVERIFY(m_dir->isValid());
     m_startFolder = QDir::currentPath();
-    m_window = new TForm1;
-    m_editor = new TForm3(m_window);
-    m_window->setCompanionWindows(nullptr, m_editor);
-    auto chooser = std::make_unique<ScriptedChooser>();
-    m_chooser = chooser.get();
-    m_window->setDialogChooser(std::move(chooser));
-    m_window->findChild<QComboBox *>(QStringLiteral("VideoSize"))
+    m_ui = std::make_unique<TestWindow>(TestWindow::Editor::Own);
+    m_ui->window->findChild<QComboBox *>(QStringLiteral("VideoSize"))
         ->setCurrentText(QStringLiteral("320x240"));
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QVERIFY(m_ui->show());
 }
 
 void PageExportWindowTest::cleanup()
 {
     QDir::setCurrent(m_startFolder);
-    delete m_window;
-    m_window = nullptr;
+    m_ui.reset();
     m_dir.reset();
 }
 
 void PageExportWindowTest::trigger(const char *action)
 {
-    auto *a = m_window->findChild<QAction *>(QString::fromLatin1(action));
+    auto *a = m_ui->window->findChild<QAction *>(QString::fromLatin1(action));
     QVERIFY(a);
     // The page items stand for a finished job here.
     a->setEnabled(true);
@@ -192,17 +156,17 @@ void PageExportWindowTest::exportsThePlayerToTheChosenFolder()
     QFETCH(QString, prompt);
     QFETCH(QString, message);
 
-    m_window->model().setFrench(french);
+    m_ui->window->model().setFrench(french);
     const QString folder = m_dir->path() + QStringLiteral("/Vid\u00e9os 'a'");
     QVERIFY(QDir().mkpath(folder));
     // An earlier copy is replaced without a question.
     writeFile(folder + "/" + player + ".swf", QByteArray(100000, 'x'));
-    m_chooser->answers.push_back(trailingSlash ? folder + "/" : folder);
+    m_ui->chooser->answers.push_back(trailingSlash ? folder + "/" : folder);
 
-    BoxReader boxes;
+    MessageBoxReader boxes;
     trigger(action.toLatin1().constData());
 
-    QCOMPARE(m_chooser->prompts, QStringList{prompt});
+    QCOMPARE(m_ui->chooser->prompts, QStringList{prompt});
     const QByteArray expected = item(player);
     QVERIFY(!expected.isEmpty());
     QCOMPARE(readFile(folder + "/" + player + ".swf"), expected);
@@ -214,11 +178,11 @@ void PageExportWindowTest::exportsThePlayerToTheChosenFolder()
 
 void PageExportWindowTest::cancelWritesNothing()
 {
-    m_chooser->answers.clear();
-    BoxReader boxes;
+    m_ui->chooser->answers.clear();
+    MessageBoxReader boxes;
     trigger("Player1");
     QTest::qWait(50);
-    QCOMPARE(m_chooser->prompts.size(), 1);
+    QCOMPARE(m_ui->chooser->prompts.size(), 1);
     QVERIFY(boxes.boxes.isEmpty());
     QVERIFY(QDir(m_dir->path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
@@ -235,23 +199,23 @@ void PageExportWindowTest::cancelledFileDialogEndsTheResult_data()
 void PageExportWindowTest::cancelledFileDialogEndsTheResult()
 {
     QFETCH(QString, control);
-    auto *edit1 = m_window->findChild<QLineEdit *>(QStringLiteral("Edit1"));
-    auto *edit2 = m_window->findChild<QLineEdit *>(QStringLiteral("Edit2"));
+    auto *edit1 = m_ui->window->findChild<QLineEdit *>(QStringLiteral("Edit1"));
+    auto *edit2 = m_ui->window->findChild<QLineEdit *>(QStringLiteral("Edit2"));
     edit1->setText(QStringLiteral("/videos/in.avi"));
     edit2->setText(QStringLiteral("/videos/out.flv"));
-    auto *page1 = m_window->findChild<QAction *>(QStringLiteral("ForPlayer1"));
-    auto *page2 = m_window->findChild<QAction *>(QStringLiteral("ForPlayer2"));
+    auto *page1 = m_ui->window->findChild<QAction *>(QStringLiteral("ForPlayer1"));
+    auto *page2 = m_ui->window->findChild<QAction *>(QStringLiteral("ForPlayer2"));
     // The items stand for a finished job.
     page1->setEnabled(true);
     page2->setEnabled(true);
 
-    m_chooser->answers.clear(); // the dialog is cancelled
-    if (auto *button = m_window->findChild<QPushButton *>(control))
+    m_ui->chooser->answers.clear(); // the dialog is cancelled
+    if (auto *button = m_ui->window->findChild<QPushButton *>(control))
         QTest::mouseClick(button, Qt::LeftButton);
     else
-        m_window->findChild<QAction *>(control)->trigger();
+        m_ui->window->findChild<QAction *>(control)->trigger();
 
-    QCOMPARE(m_chooser->requests.size(), 1);
+    QCOMPARE(m_ui->chooser->requests.size(), 1);
     QVERIFY(!page1->isEnabled());
     QVERIFY(!page2->isEnabled());
     QCOMPARE(edit1->text(), QStringLiteral("/videos/in.avi"));
@@ -290,17 +254,17 @@ void PageExportWindowTest::writesThePlayerThenThePageBesideTheVideo()
     QFETCH(QStringList, code);
     QFETCH(QString, message);
 
-    m_window->model().setFrench(french);
+    m_ui->window->model().setFrench(french);
     const QString dir = m_dir->path();
     QString folderShown = dir + "/";
     if (output.isEmpty()) {
         QVERIFY(QDir::setCurrent(dir));
         folderShown.clear();
     }
-    m_window->findChild<QLineEdit *>(QStringLiteral("Edit2"))
+    m_ui->window->findChild<QLineEdit *>(QStringLiteral("Edit2"))
         ->setText(output.isEmpty() ? QString() : dir + "/" + output);
 
-    BoxReader boxes;
+    MessageBoxReader boxes;
     trigger(action.toLatin1().constData());
 
     QCOMPARE(readFile(dir + "/" + player + ".swf"), item(player));
@@ -342,19 +306,19 @@ void PageExportWindowTest::namesAndTitleReachTheBrowserIntact()
     QFETCH(QByteArray, flashVars);
 
     const QString dir = m_dir->path();
-    m_window->findChild<QLineEdit *>(QStringLiteral("Edit2"))->setText(dir + "/" + video);
+    m_ui->window->findChild<QLineEdit *>(QStringLiteral("Edit2"))->setText(dir + "/" + video);
     // The title is typed in the editor on player 2, as a user does.
     trigger("HTMLCode1");
-    QTest::mouseClick(m_editor->findChild<QWidget *>(QStringLiteral("RadioButton2")),
+    QTest::mouseClick(m_ui->editor->findChild<QWidget *>(QStringLiteral("RadioButton2")),
                       Qt::LeftButton);
-    auto *titleField = m_editor->findChild<QLineEdit *>(QStringLiteral("Edit5"));
+    auto *titleField = m_ui->editor->findChild<QLineEdit *>(QStringLiteral("Edit5"));
     titleField->selectAll();
     QTest::keyClick(titleField, Qt::Key_Delete);
     for (const QChar c : title)
         QTest::sendKeyEvent(QTest::Click, titleField, Qt::Key_unknown, QString(c), Qt::NoModifier);
     QCOMPARE(titleField->text(), title);
 
-    BoxReader boxes;
+    MessageBoxReader boxes;
     trigger("ForPlayer2");
     QCOMPARE(boxes.boxes.size(), 1);
 
@@ -379,9 +343,9 @@ void PageExportWindowTest::unwritablePlayerShowsAnErrorAndWritesNoPage()
     const QString dir = m_dir->path();
     writeFile(dir + "/blocker", "keep");
     QVERIFY(QDir(dir).mkdir(QStringLiteral("player1.swf")));
-    m_window->findChild<QLineEdit *>(QStringLiteral("Edit2"))->setText(dir + "/" + output);
+    m_ui->window->findChild<QLineEdit *>(QStringLiteral("Edit2"))->setText(dir + "/" + output);
 
-    BoxReader boxes;
+    MessageBoxReader boxes;
     trigger("ForPlayer1");
 
     QCOMPARE(boxes.boxes.size(), 1);

@@ -40,23 +40,21 @@ private slots:
 private:
     template <typename T = QWidget> T *control(const char *name)
     {
-        return clientControl<T>(m_window, name);
+        return clientControl<T>(m_ui->window, name);
     }
 
-    TForm1 *m_window = nullptr;
+    std::unique_ptr<TestWindow> m_ui;
 };
 
 void PresetsWindowTest::init()
 {
-    m_window = new TForm1;
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    m_ui = std::make_unique<TestWindow>();
+    QVERIFY(m_ui->show());
 }
 
 void PresetsWindowTest::cleanup()
 {
-    delete m_window;
-    m_window = nullptr;
+    m_ui.reset();
 }
 
 void PresetsWindowTest::typedNameAppliesOnlyAtItsLastLetter()
@@ -64,17 +62,17 @@ void PresetsWindowTest::typedNameAppliesOnlyAtItsLastLetter()
     auto *preset = control<QComboBox>("Preset");
     control<QComboBox>("VideoSize")->setCurrentText(QStringLiteral("=Original"));
     control<QComboBox>("AudioChannel")->setCurrentText(QStringLiteral("3"));
-    Settings before = m_window->settings();
+    Settings before = m_ui->window->settings();
     // Setting the text from code, as loading an option file does, applies nothing.
     preset->setCurrentText(QStringLiteral("DivX"));
     before.Preset = QStringLiteral("DivX");
-    QVERIFY(m_window->settings() == before);
+    QVERIFY(m_ui->window->settings() == before);
     clearByTyping(preset);
 
     for (const char *letter : {"D", "i", "v"}) {
         QTest::keyClicks(preset->lineEdit(), letter);
         before.Preset = preset->currentText();
-        QVERIFY2(m_window->settings() == before, qPrintable(before.Preset));
+        QVERIFY2(m_ui->window->settings() == before, qPrintable(before.Preset));
     }
     QTest::keyClicks(preset->lineEdit(), QStringLiteral("X"));
     Settings expected = before;
@@ -86,7 +84,7 @@ void PresetsWindowTest::typedNameAppliesOnlyAtItsLastLetter()
     expected.AudioSampling = QStringLiteral("44100");
     expected.AudioChannel = QStringLiteral("2 (stereo)");
     expected.CheckBoxMD = true;
-    QVERIFY(m_window->settings() == expected);
+    QVERIFY(m_ui->window->settings() == expected);
 }
 
 void PresetsWindowTest::typedNameInOtherCaseChangesNothing()
@@ -166,7 +164,7 @@ void PresetsWindowTest::listsOpenOnTheItemTheyShow()
         QTest::mouseClick(control<QCheckBox>("CheckVideo"), Qt::LeftButton, {}, QPoint(5, 5));
     auto *combo = control<QComboBox>(qPrintable(list));
     const QString shown = combo->currentText();
-    const Settings before = m_window->settings();
+    const Settings before = m_ui->window->settings();
 
     // F4 then Return takes the item the list opens on: the one shown.
     QTest::keyClick(combo, Qt::Key_F4);
@@ -174,7 +172,7 @@ void PresetsWindowTest::listsOpenOnTheItemTheyShow()
     QTest::keyClick(combo->view(), Qt::Key_Return);
     QVERIFY(!combo->view()->isVisible());
     QCOMPARE(combo->currentText(), shown);
-    QVERIFY(m_window->settings() == before);
+    QVERIFY(m_ui->window->settings() == before);
 
     QTest::keyClick(combo, Qt::Key_Down);
     QCOMPARE(combo->currentText(), next);

@@ -99,7 +99,7 @@ void JobSignalTest::signalDuringJobLeavesNothing_data()
 void JobSignalTest::signalDuringJobLeavesNothing()
 {
     QFETCH(int, signal);
-    auto *window = new TForm1;
+    auto *window = new MainWindow;
     CloseOnQuitSignals(window);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -131,8 +131,12 @@ void JobSignalTest::signalDuringJobLeavesNothing()
     poll.start();
     QElapsedTimer clock;
     clock.start();
-    QTest::mouseClick(window->findChild<QWidget *>(QStringLiteral("Label4")), Qt::LeftButton, {},
-                      QPoint(5, 5));
+    auto *encode = window->findChild<QWidget *>(QStringLiteral("Label4"));
+    QTest::mouseClick(encode, Qt::LeftButton, {}, QPoint(5, 5));
+    // The signal closes the window; the job it stops ends, and the window is
+    // idle again, without a word.
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(encode->isEnabled(), 15000);
     poll.stop();
 
     QVERIFY2(tools.size() >= 2, "the engine front and ffmpeg were not both seen running");

@@ -1,6 +1,7 @@
 // The real program under SIGTERM, SIGHUP and SIGINT: it ends cleanly as when
 // its window is closed, and on start it removes what a killed run left in the
-// temporary folder. Also: the About box's sound output leaves the signals alone.
+// temporary folder; a second signal ends a program whose clean stop hangs.
+// Also: the About box's sound output leaves the signals alone.
 #include "core/about/music_player.h"
 #include "core/platform/embedded_items.h"
 #include "core/platform/temp_folders.h"
@@ -56,6 +57,8 @@ class ProgramSignalsTest : public QObject
 private slots:
     void endsCleanlyOnSignal_data();
     void endsCleanlyOnSignal();
+    void secondSignalEndsAHungProgram_data();
+    void secondSignalEndsAHungProgram();
     void soundOutputLeavesSignalsAlone();
 };
 
@@ -105,6 +108,36 @@ void ProgramSignalsTest::endsCleanlyOnSignal()
     QCOMPARE(program.exitCode(), 0);
     QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
+}
+
+void ProgramSignalsTest::secondSignalEndsAHungProgram_data()
+{
+    endsCleanlyOnSignal_data();
+}
+
+void ProgramSignalsTest::secondSignalEndsAHungProgram()
+{
+    QFETCH(int, signal);
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(QUIT_SIGNAL_CHILD), {});
+    auto said = [&program](const char *line) {
+        while (!program.canReadLine() && program.waitForReadyRead(10000)) {
+        }
+        return program.readLine().trimmed() == line;
+    };
+    QVERIFY(said("ready"));
+    QCOMPARE(::kill(pid_t(program.processId()), signal), 0);
+    QVERIFY(said("caught"));
+    QCOMPARE(::kill(pid_t(program.processId()), signal), 0);
+    const bool ended = program.waitForFinished(5000);
+    if (!ended)
+        program.kill();
+    QVERIFY2(ended, "still running 5 s after the second signal");
+    QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(program.exitCode(), signal);
 }
 
 void ProgramSignalsTest::soundOutputLeavesSignalsAlone()

@@ -40,41 +40,11 @@ bool writeAll(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
 }
 
-QString englishUser()
-{
-    return QStringLiteral("English");
-}
-
 QStringList entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                   QDir::NoDotAndDotDot);
 }
-
-// Reads and accepts every message box while a handler runs its own loops.
-class BoxReader : public QObject
-{
-public:
-    BoxReader()
-    {
-        m_timer.setInterval(20);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
-                    boxes << box->text();
-                    icons << box->icon();
-                    box->accept();
-                }
-            }
-        });
-        m_timer.start();
-    }
-    QStringList boxes;
-    QList<QMessageBox::Icon> icons;
-
-private:
-    QTimer m_timer;
-};
 
 } // namespace
 
@@ -82,7 +52,6 @@ class WindowFaultsTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
     void loadingWhatIsNoOptionFileSaysSoAndChangesNothing_data();
@@ -95,41 +64,29 @@ private slots:
 private:
     template <typename T = QWidget> T *control(const char *name)
     {
-        return clientControl<T>(m_window, name);
+        return clientControl<T>(m_ui->window, name);
     }
     void clickPicture(const char *picture, const QString &answer)
     {
-        m_chooser->answers.push_back(answer);
+        m_ui->chooser->answers.push_back(answer);
         QTest::mouseClick(control<ClickLabel>(picture), Qt::LeftButton);
     }
 
-    TForm1 *m_window = nullptr;
-    ScriptedChooser *m_chooser = nullptr;
+    std::unique_ptr<TestWindow> m_ui;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
-
-void WindowFaultsTest::initTestCase()
-{
-    TForm1::setUserLanguageSource(&englishUser);
-}
 
 void WindowFaultsTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     qputenv("TMPDIR", QFile::encodeName(m_dir->path()));
-    m_window = new TForm1;
-    auto chooser = std::make_unique<ScriptedChooser>();
-    m_chooser = chooser.get();
-    m_window->setDialogChooser(std::move(chooser));
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    m_ui = std::make_unique<TestWindow>();
+    QVERIFY(m_ui->show());
 }
 
 void WindowFaultsTest::cleanup()
 {
-    m_window->close();
-    delete m_window;
-    m_window = nullptr;
+    m_ui.reset();
     m_dir.reset();
     qunsetenv("TMPDIR");
 }
@@ -161,8 +118,8 @@ void WindowFaultsTest::loadingWhatIsNoOptionFileSaysSoAndChangesNothing()
         QCOMPARE(::truncate(QFile::encodeName(path).constData(), 300'000'000), 0);
     }
     if (french)
-        m_window->findChild<QAction *>(QStringLiteral("Francais1"))->trigger();
-    const Settings before = m_window->settings();
+        m_ui->window->findChild<QAction *>(QStringLiteral("Francais1"))->trigger();
+    const Settings before = m_ui->window->settings();
 
     MessageSeen seen;
     answerNextMessage(&seen);
@@ -170,7 +127,7 @@ void WindowFaultsTest::loadingWhatIsNoOptionFileSaysSoAndChangesNothing()
     QVERIFY(seen.seen);
     QCOMPARE(seen.title, AppTitle());
     QCOMPARE(seen.text, message.arg(path));
-    QVERIFY(m_window->settings() == before);
+    QVERIFY(m_ui->window->settings() == before);
 }
 
 void WindowFaultsTest::loadsUtf16OptionFile()
@@ -206,7 +163,7 @@ void WindowFaultsTest::saveOnFullDiskSaysSoAndKeepsOldFile()
         while (filler.write("f", 1) == 1) {
         }
     }
-    m_window->findChild<QAction *>(QStringLiteral("Francais1"))->trigger();
+    m_ui->window->findChild<QAction *>(QStringLiteral("Francais1"))->trigger();
 
     MessageSeen seen;
     answerNextMessage(&seen);
@@ -229,13 +186,13 @@ void WindowFaultsTest::helpDocumentsNeverGoToTheWorkingFolder()
     const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
     qputenv("TMPDIR", "/nonexistent/vexo-tmp");
     QList<QUrl> opened;
-    m_window->setUrlOpener([&opened](const QUrl &url) {
+    m_ui->window->setUrlOpener([&opened](const QUrl &url) {
         opened << url;
         return true;
     });
-    QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("ButtonOption")),
+    QTest::mouseClick(m_ui->window->findChild<QPushButton *>(QStringLiteral("ButtonOption")),
                       Qt::LeftButton);
-    QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("ButtonHelp")),
+    QTest::mouseClick(m_ui->window->findChild<QPushButton *>(QStringLiteral("ButtonHelp")),
                       Qt::LeftButton);
     QCOMPARE(opened.size(), 2);
     for (const QUrl &url : opened) {
@@ -244,7 +201,7 @@ void WindowFaultsTest::helpDocumentsNeverGoToTheWorkingFolder()
         QVERIFY(QFile::exists(url.toLocalFile()));
     }
     QCOMPARE(entries(work.path()), QStringList());
-    m_window->close();
+    m_ui->window->close();
     QVERIFY(!QFile::exists(opened[0].toLocalFile()));
 }
 
@@ -264,10 +221,10 @@ void WindowFaultsTest::injectorFailureIsReportedAsFailure()
     control<QLineEdit>("EditLine")->setText(QStringLiteral("-f avi"));
     QVERIFY(control<QCheckBox>("CheckBoxMD")->isChecked());
 
-    BoxReader reader;
-    QTest::mouseClick(control<ClickLabel>("Label4"), Qt::LeftButton, {}, QPoint(5, 5));
-    QCOMPARE(reader.boxes, QStringList{"Error! Something must be wrong :("});
-    QCOMPARE(reader.icons.value(0), QMessageBox::Critical);
+    MessageBoxReader reader;
+    QVERIFY(encodeNow(m_ui->window));
+    QCOMPARE(reader.texts(), QStringList{"Error! Something must be wrong :("});
+    QCOMPARE(reader.boxes.value(0).icon, QMessageBox::Critical);
     QVERIFY(!control("ImagePlay")->isVisible());
 }
 

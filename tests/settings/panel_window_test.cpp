@@ -22,23 +22,6 @@ using namespace vexo;
 
 namespace {
 
-// Answers the colour dialog with a fixed reply; no reply is a cancel.
-class ColourChooser final : public DialogChooser
-{
-public:
-    std::optional<QColor> reply;
-    int colourRequests = 0;
-
-    std::optional<QString> openFile(QWidget *, const FileRequest &) override { return {}; }
-    std::optional<QString> saveFile(QWidget *, const FileRequest &) override { return {}; }
-    std::optional<QString> chooseFolder(QWidget *, const QString &) override { return {}; }
-    std::optional<QColor> chooseColour(QWidget *, const QColor &) override
-    {
-        ++colourRequests;
-        return reply;
-    }
-};
-
 // Replaces the list's text by typing, one key at a time.
 void typeInto(QComboBox *combo, const QString &text)
 {
@@ -73,31 +56,25 @@ private slots:
 private:
     template <typename T = QWidget> T *control(const QString &name)
     {
-        T *w = m_window->findChild<T *>(name);
+        T *w = m_ui->window->findChild<T *>(name);
         if (!w)
             qFatal("no control %s", qPrintable(name));
         return w;
     }
     void checkSwitchView(bool videoOn, bool audioOn);
 
-    TForm1 *m_window = nullptr;
-    ColourChooser *m_chooser = nullptr;
+    std::unique_ptr<TestWindow> m_ui;
 };
 
 void PanelWindowTest::init()
 {
-    m_window = new TForm1;
-    auto chooser = std::make_unique<ColourChooser>();
-    m_chooser = chooser.get();
-    m_window->setDialogChooser(std::move(chooser));
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    m_ui = std::make_unique<TestWindow>();
+    QVERIFY(m_ui->show());
 }
 
 void PanelWindowTest::cleanup()
 {
-    delete m_window;
-    m_window = nullptr;
+    m_ui.reset();
 }
 
 void PanelWindowTest::walksOutputExtensionWithTheSwitch_data()
@@ -116,12 +93,12 @@ void PanelWindowTest::walksOutputExtensionWithTheSwitch()
     QFETCH(bool, french);
     QFETCH(QString, audioHeading);
     QFETCH(QString, videoHeading);
-    m_window->model().setFrench(french);
+    m_ui->window->model().setFrench(french);
     auto *edit2 = control<QLineEdit>("Edit2");
     auto *label2 = control<QLabel>("Label2");
 
     pickItem(control<QComboBox>("ComboBoxVT"), "wmv2");
-    QCOMPARE(m_window->sharedValues().OutputExt, QStringLiteral(".wmv"));
+    QCOMPARE(m_ui->window->sharedValues().OutputExt, QStringLiteral(".wmv"));
     QTest::keyClicks(edit2, "/clips/movie.flv");
 
     control<QCheckBox>("CheckVideo")->click();
@@ -140,7 +117,7 @@ void PanelWindowTest::walksOutputExtensionWithTheSwitch()
     QCOMPARE(edit2->text(), QStringLiteral("/clips/movie.flv"));
     QCOMPARE(label2->text(), videoHeading);
     QCOMPARE(control<QComboBox>("ComboBoxVT")->currentText(), QStringLiteral("wmv2"));
-    QCOMPARE(m_window->sharedValues().OutputExt, QStringLiteral(".wmv"));
+    QCOMPARE(m_ui->window->sharedValues().OutputExt, QStringLiteral(".wmv"));
 }
 
 void PanelWindowTest::typedVideoTypesKeepOutputExtButDisableMetaData_data()
@@ -165,33 +142,33 @@ void PanelWindowTest::typedVideoTypesKeepOutputExtButDisableMetaData()
     md->setChecked(metaData);
 
     pickItem(type, "mpeg4");
-    QCOMPARE(m_window->sharedValues().OutputExt, QStringLiteral(".avi"));
+    QCOMPARE(m_ui->window->sharedValues().OutputExt, QStringLiteral(".avi"));
     QCOMPARE(output->text(), renamed);
     QVERIFY(!md->isEnabled());
 
     for (const QString typed : {"flv", "hevc"}) {
         output->setText(edit2.isEmpty() ? QString() : edit2 + ".tmp");
         typeInto(type, typed);
-        QCOMPARE(m_window->sharedValues().OutputExt, QStringLiteral(".avi"));
+        QCOMPARE(m_ui->window->sharedValues().OutputExt, QStringLiteral(".avi"));
         // The unchanged extension is applied again.
         QCOMPARE(output->text(), renamed);
         QVERIFY(!md->isEnabled());
     }
 
     pickItem(type, "FLV");
-    QCOMPARE(m_window->sharedValues().OutputExt, QStringLiteral(".flv"));
+    QCOMPARE(m_ui->window->sharedValues().OutputExt, QStringLiteral(".flv"));
     QVERIFY(md->isEnabled());
     QCOMPARE(md->isChecked(), metaData);
 
     // Text written by code (a preset, an option file) runs no rule.
     type->setCurrentText("wmv2");
-    QCOMPARE(m_window->sharedValues().OutputExt, QStringLiteral(".flv"));
+    QCOMPARE(m_ui->window->sharedValues().OutputExt, QStringLiteral(".flv"));
     QVERIFY(md->isEnabled());
 }
 
 void PanelWindowTest::checkSwitchView(bool videoOn, bool audioOn)
 {
-    QWidget *client = m_window->centralWidget();
+    QWidget *client = m_ui->window->centralWidget();
     const QObjectList stack = client->children(); // back to front
     const qsizetype background = stack.indexOf(control("ImageBack"));
 
@@ -257,14 +234,14 @@ void PanelWindowTest::coversExactlyTheGroupsOfSwitchedOffOutput()
     control<QCheckBox>("CheckBoxHQ")->setChecked(false);
     control<QComboBox>("AudioSampling")->setCurrentText("44100");
     control<QCheckBox>("CheckBoxSQ")->setChecked(true);
-    const Settings before = m_window->settings();
+    const Settings before = m_ui->window->settings();
 
     checkSwitchView(true, true);
     for (const QChar c : clicks) {
         (c == u'V' ? video : audio)->click();
         checkSwitchView(video->isChecked(), audio->isChecked());
     }
-    Settings after = m_window->settings();
+    Settings after = m_ui->window->settings();
     after.CheckVideo = before.CheckVideo;
     after.CheckAudio = before.CheckAudio;
     QCOMPARE(after, before);
@@ -280,7 +257,7 @@ void PanelWindowTest::restoresBitrateAfterSameQuality()
     same->click();
     QCOMPARE(bitrate->currentText(), QStringLiteral("VBR"));
     QVERIFY(!bitrate->isEnabled());
-    QVERIFY(BuildOptions(m_window->settings(), "000000").contains(" -sameq"));
+    QVERIFY(BuildOptions(m_ui->window->settings(), "000000").contains(" -sameq"));
 
     bitrate->setCurrentText("528"); // as a preset writes it
     same->click();
@@ -325,25 +302,25 @@ void PanelWindowTest::takesPadColourFromTheChooser()
     QFETCH(std::optional<QColor>, reply);
     QFETCH(QString, hex);
     QFETCH(QColor, swatch);
-    m_chooser->reply = reply;
+    m_ui->chooser->colourReply = reply;
 
     QWidget *target = control(clicked);
     QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
-    QCOMPARE(m_chooser->colourRequests, 1);
-    QCOMPARE(m_window->sharedValues().PadColorHex, hex);
+    QCOMPARE(m_ui->chooser->colourRequests, 1);
+    QCOMPARE(m_ui->window->sharedValues().PadColorHex, hex);
     QCOMPARE(control("Panel2")->palette().color(QPalette::Window), swatch);
 
     control<QLineEdit>("PadTop")->setText("16");
     const QString options =
-        BuildOptions(m_window->settings(), m_window->sharedValues().PadColorHex);
+        BuildOptions(m_ui->window->settings(), m_ui->window->sharedValues().PadColorHex);
     QCOMPARE(options.contains(" -padcolor " + hex), hex != "000000");
 }
 
 void PanelWindowTest::escapeClosesTheWholeColourChooser()
 {
     // The real chooser, driven by the keys a user presses.
-    m_window->setDialogChooser(std::make_unique<QtDialogChooser>());
-    m_chooser = nullptr;
+    m_ui->window->setDialogChooser(std::make_unique<QtDialogChooser>());
+    m_ui->chooser = nullptr;
     QTimer poll;
     int escapes = 0;
     bool focusInPicker = false;
@@ -374,7 +351,7 @@ void PanelWindowTest::escapeClosesTheWholeColourChooser()
     QCOMPARE(escapes, 1);
     QVERIFY(focusInPicker);
     QVERIFY(!leftOpen);
-    QCOMPARE(m_window->sharedValues().PadColorHex, QStringLiteral("000000"));
+    QCOMPARE(m_ui->window->sharedValues().PadColorHex, QStringLiteral("000000"));
     QCOMPARE(control("Panel2")->palette().color(QPalette::Window), QColor(Qt::black));
 }
 
@@ -383,10 +360,10 @@ void PanelWindowTest::savesAPictureOfAudioOnlyOutput()
     QTest::keyClicks(control<QLineEdit>("Edit1"), "/clips/holiday.avi");
     control<QCheckBox>("CheckVideo")->click();
     QVERIFY(control("ComboBoxAT")->isVisible());
-    const QImage picture = m_window->grab().toImage();
+    const QImage picture = m_ui->window->grab().toImage();
     QVERIFY(picture.save(QStringLiteral(VEXO_PANEL_PICTURE_PATH)));
     // What is painted: the video options lie under their plain cover panels.
-    const QImage client = m_window->centralWidget()->grab().toImage();
+    const QImage client = m_ui->window->centralWidget()->grab().toImage();
     for (const char *name : {"PanelCV", "PanelCV2"}) {
         const QRect covered = control(name)->geometry() & client.rect();
         int plain = 0;

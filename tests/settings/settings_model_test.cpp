@@ -1,5 +1,6 @@
 // The settings model without widgets: the rules it runs on a change, what it
 // announces, and option files loaded and saved through it.
+#include "core/encoding/encoding_job.h"
 #include "core/settings/panel_rules.h"
 #include "core/settings/presets.h"
 #include "core/settings/settings_model.h"
@@ -49,6 +50,7 @@ private slots:
     void presetWritesItsSevenValues_data();
     void presetWritesItsSevenValues();
     void videoTypeChoiceSetsExtensionAndMetaData();
+    void jobRequestTakesMetaDataFromTheChoiceNotTheText();
     void optionFileRoundTrip();
     void badColourStopsLoadingThere();
     void refusedFileChangesNothing();
@@ -167,6 +169,27 @@ void SettingsModelTest::videoTypeChoiceSetsExtensionAndMetaData()
     m_model->chooseVideoType(QStringLiteral("FLV"));
     QVERIFY(m_model->metaDataEnabled());
     QCOMPARE(m_model->sharedValues().OutputExt, QStringLiteral(".flv"));
+}
+
+void SettingsModelTest::jobRequestTakesMetaDataFromTheChoiceNotTheText()
+{
+    // A type written by code (an option file, applied settings) is no choice.
+    Settings written;
+    written.ComboBoxVT = QStringLiteral("mpeg4");
+    m_model->setSettings(written);
+    m_model->choosePadColour(ColourValue(0x12, 0xAB, 0x05));
+    const QString in = QStringLiteral("/in.avi");
+    const QString out = QStringLiteral("/out.flv");
+    const EncodingJobRequest r =
+        MakeJobRequest(m_model->settings(), m_model->sharedValues(), in, out);
+    QCOMPARE(r.input, in);
+    QCOMPARE(r.output, out);
+    QCOMPARE(r.settings, written);
+    QCOMPARE(r.padColorHex, QStringLiteral("12AB05"));
+    QVERIFY(r.metaDataEnabled);
+
+    m_model->chooseVideoType(QStringLiteral("mpeg4"));
+    QVERIFY(!MakeJobRequest(m_model->settings(), m_model->sharedValues(), in, out).metaDataEnabled);
 }
 
 void SettingsModelTest::optionFileRoundTrip()

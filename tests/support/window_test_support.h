@@ -1,8 +1,11 @@
-// What the window tests share: a dialog chooser answered from a script, a
-// list item picked by keys, and a reader for the message box a handler opens
+// What the window tests share: the main window set up as they drive it, a
+// dialog chooser answered from a script, a list item picked by keys, "Encode
+// Now !" run to its end, and readers for the message boxes a handler opens
 // and waits on.
 #pragma once
 
+#include "ui/main_window/main_window.h"
+#include "ui/web/html_code_editor.h"
 #include "ui/widgets/dialog_chooser.h"
 
 #include <QAbstractButton>
@@ -14,9 +17,11 @@
 #include <QTest>
 #include <QTimer>
 #include <deque>
+#include <memory>
 
 // Answers file and folder dialogs in turn from `answers`; an empty answer, or
-// none left, is a cancel. Records what each dialog was asked.
+// none left, is a cancel. The colour dialog gets `colourReply` (none: a
+// cancel). Records what each dialog was asked.
 class ScriptedChooser final : public vexo::DialogChooser
 {
 public:
@@ -25,6 +30,8 @@ public:
     QList<vexo::FileRequest> opens;
     QList<vexo::FileRequest> saves;
     QStringList prompts; // of the folder dialogs
+    std::optional<QColor> colourReply;
+    int colourRequests = 0;
 
     std::optional<QString> openFile(QWidget *, const vexo::FileRequest &r) override
     {
@@ -43,7 +50,11 @@ public:
         prompts << prompt;
         return next();
     }
-    std::optional<QColor> chooseColour(QWidget *, const QColor &) override { return {}; }
+    std::optional<QColor> chooseColour(QWidget *, const QColor &) override
+    {
+        ++colourRequests;
+        return colourReply;
+    }
 
 private:
     std::optional<QString> next()
@@ -84,12 +95,109 @@ template <typename T = QWidget> T *clientControl(QWidget *window, const char *na
     return w;
 }
 
+// The user's language name the window tests start from, whatever the machine's.
+inline QString englishUser()
+{
+    return QStringLiteral("English");
+}
+
+// The main window as a window test drives it: made and shown offscreen in
+// English whatever the machine's language, its dialogs answered by a
+// ScriptedChooser, with an HTML code editor of its own when asked for;
+// closed and deleted with this.
+class TestWindow
+{
+public:
+    enum class Editor
+    {
+        None,
+        Own
+    };
+    explicit TestWindow(Editor editor = Editor::None)
+        : window(newWindowInEnglish()),
+          editor(editor == Editor::Own ? new HtmlCodeEditor(window) : nullptr)
+    {
+        auto scripted = std::make_unique<ScriptedChooser>();
+        chooser = scripted.get();
+        window->setDialogChooser(std::move(scripted));
+        if (this->editor)
+            window->setCompanionWindows(nullptr, this->editor);
+    }
+    ~TestWindow()
+    {
+        window->close();
+        delete window;
+    }
+    TestWindow(const TestWindow &) = delete;
+    TestWindow &operator=(const TestWindow &) = delete;
+
+    // False when the window never came up.
+    bool show()
+    {
+        window->show();
+        return QTest::qWaitForWindowExposed(window);
+    }
+
+    MainWindow *const window;
+    HtmlCodeEditor *const editor;
+    ScriptedChooser *chooser = nullptr;
+
+private:
+    static MainWindow *newWindowInEnglish()
+    {
+        MainWindow::setUserLanguageSource(&englishUser);
+        return new MainWindow;
+    }
+};
+
+// Clicks "Encode Now !" and waits until the window is idle again: the job
+// has finished and its outcome, message box included, has been shown. False
+// when that takes longer than `timeoutMs`.
+inline bool encodeNow(QWidget *window, int timeoutMs = 120000)
+{
+    QWidget *button = clientControl(window, "Label4");
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+    return QTest::qWaitFor([button] { return button->isEnabled(); }, timeoutMs);
+}
+
 struct MessageSeen
 {
     QString title;
     QString text;
     QMessageBox::Icon icon = QMessageBox::Information;
     bool seen = false;
+};
+
+// Reads and accepts every message box that comes up while it lives, also
+// while a handler waits on one.
+class MessageBoxReader : public QObject
+{
+public:
+    MessageBoxReader()
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                    boxes.append({box->windowTitle(), box->text(), box->icon(), true});
+                    box->accept();
+                }
+            }
+        });
+        m_timer.start();
+    }
+    QStringList texts() const
+    {
+        QStringList all;
+        for (const MessageSeen &box : boxes)
+            all << box.text;
+        return all;
+    }
+
+    QList<MessageSeen> boxes;
+
+private:
+    QTimer m_timer;
 };
 
 // Reads and closes the next message box once it is up.

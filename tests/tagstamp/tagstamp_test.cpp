@@ -571,9 +571,14 @@ pid_t deadProcess()
     return pid;
 }
 
-// Killed outright while it writes, tagstamp leaves no file: the new data has no name yet.
-TEST(Tagstamp, killedWhileWritingLeavesNoTemporaryFile)
+// Killed outright while it writes, tagstamp leaves no file: the new data has no name yet. A stop
+// signal ends it there too, as the signal's own end, not after the file is done.
+class KilledWhileWriting : public ::testing::TestWithParam<int>
+{};
+
+TEST_P(KilledWhileWriting, leavesNoTemporaryFile)
 {
+    const int signal = GetParam();
     const FlvFile small = walker::walk(walker::readFile(makeClip(clips.front())));
     // About 30 MB of the clip's tags over and over: long enough to be caught in the middle.
     std::vector<uint8_t> big = {'F', 'L', 'V', 1, 5, 0, 0, 0, 9, 0, 0, 0, 0};
@@ -598,7 +603,7 @@ TEST(Tagstamp, killedWhileWritingLeavesNoTemporaryFile)
         }
         shift = last + 40;
     }
-    const fs::path dir = g_dir / "killed";
+    const fs::path dir = g_dir / ("killed-" + std::to_string(signal));
     fs::create_directories(dir);
     const fs::path file = dir / "big.flv";
     writeBytes(file, big);
@@ -620,7 +625,7 @@ TEST(Tagstamp, killedWhileWritingLeavesNoTemporaryFile)
         for (const auto &entry : fs::directory_iterator(fds, error)) {
             const std::string target = fs::read_symlink(entry.path(), error).string();
             if (target.rfind(dir.string() + "/", 0) == 0 && target != file.string()) {
-                kill(pid, SIGKILL);
+                kill(pid, signal);
                 caught = true;
                 break;
             }
@@ -632,11 +637,17 @@ TEST(Tagstamp, killedWhileWritingLeavesNoTemporaryFile)
     waitpid(pid, &status, 0);
     if (!caught)
         GTEST_SKIP() << "tagstamp finished before it could be caught writing";
-    EXPECT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), signal);
     EXPECT_TRUE(leftovers(dir).empty());
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     EXPECT_EQ(walker::readFile(file), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, KilledWhileWriting, ::testing::Values(SIGKILL, SIGTERM),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return std::string(info.param == SIGKILL ? "Kill" : "Term");
+                         });
 
 // A temporary file named after a process that is gone is removed by the next run in that
 // folder; one of a live process is not touched.

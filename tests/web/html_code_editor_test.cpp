@@ -1,6 +1,7 @@
 // The HTML code editor driven as a user does, offscreen, beside the real
 // main window whose video size and output path it reads.
 #include "core/web/embed_code.h"
+#include "support/window_test_support.h"
 #include "ui/main_window/main_window.h"
 #include "ui/web/html_code_editor.h"
 
@@ -39,7 +40,7 @@ private slots:
 private:
     template <typename T = QWidget> T *editorControl(const char *name)
     {
-        T *w = m_editor->findChild<T *>(QString::fromLatin1(name));
+        T *w = m_ui->editor->findChild<T *>(QString::fromLatin1(name));
         if (!w)
             qFatal("no editor control %s", name);
         return w;
@@ -53,29 +54,23 @@ private:
     void openOnPlayer(int player);
     QStringList fieldTexts();
 
-    TForm1 *m_window = nullptr;
-    TForm3 *m_editor = nullptr;
+    std::unique_ptr<TestWindow> m_ui;
 };
 
 void HtmlCodeEditorTest::init()
 {
-    m_window = new TForm1;
-    m_editor = new TForm3(m_window);
-    m_window->setCompanionWindows(nullptr, m_editor);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    m_ui = std::make_unique<TestWindow>(TestWindow::Editor::Own);
+    QVERIFY(m_ui->show());
 }
 
 void HtmlCodeEditorTest::cleanup()
 {
-    delete m_window;
-    m_window = nullptr;
-    m_editor = nullptr;
+    m_ui.reset();
 }
 
 void HtmlCodeEditorTest::setMainWindowValues(const QString &videoSize, const QString &outputPath)
 {
-    QWidget *client = m_window->findChild<QWidget *>(QStringLiteral("ClientArea"));
+    QWidget *client = m_ui->window->findChild<QWidget *>(QStringLiteral("ClientArea"));
     client->findChild<QComboBox *>(QStringLiteral("VideoSize"))->setCurrentText(videoSize);
     client->findChild<QLineEdit *>(QStringLiteral("Edit2"))->setText(outputPath);
 }
@@ -83,9 +78,9 @@ void HtmlCodeEditorTest::setMainWindowValues(const QString &videoSize, const QSt
 void HtmlCodeEditorTest::openOnPlayer(int player)
 {
     // The menu always opens on Player 1; Player 2 is then a click away.
-    m_window->findChild<QAction *>(QStringLiteral("HTMLCode1"))->trigger();
-    QVERIFY(m_editor->isVisible());
-    QVERIFY(QTest::qWaitForWindowExposed(m_editor));
+    m_ui->window->findChild<QAction *>(QStringLiteral("HTMLCode1"))->trigger();
+    QVERIFY(m_ui->editor->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(m_ui->editor));
     QVERIFY(editorControl<QRadioButton>("RadioButton1")->isChecked());
     if (player == 2)
         QTest::mouseClick(editorControl("RadioButton2"), Qt::LeftButton);
@@ -240,8 +235,8 @@ void HtmlCodeEditorTest::codeAreaShowsCodeTextUntilAFieldChanges()
     // Closing hides the window and the code text; reopening keeps it hidden.
     QTest::mouseClick(editorControl("Label12"), Qt::LeftButton, {}, QPoint(10, 10));
     QVERIFY(memo->isVisible());
-    m_editor->close();
-    QVERIFY(!m_editor->isVisible());
+    m_ui->editor->close();
+    QVERIFY(!m_ui->editor->isVisible());
     openOnPlayer(1);
     QVERIFY(!memo->isVisible());
 }
@@ -281,8 +276,8 @@ void HtmlCodeEditorTest::savesAPictureOfPlayer2()
 {
     setMainWindowValues(QStringLiteral("640x480"), QStringLiteral("/home/me/clip.flv"));
     openOnPlayer(2);
-    QCOMPARE(m_editor->size(), QSize(478, 194));
-    QVERIFY(m_editor->grab().save(QStringLiteral(VEXO_EDITOR_PICTURE_PATH)));
+    QCOMPARE(m_ui->editor->size(), QSize(478, 194));
+    QVERIFY(m_ui->editor->grab().save(QStringLiteral(VEXO_EDITOR_PICTURE_PATH)));
 }
 
 void HtmlCodeEditorTest::isAnOrdinaryWindowTheMainWindowCanCover()
@@ -290,19 +285,19 @@ void HtmlCodeEditorTest::isAnOrdinaryWindowTheMainWindowCanCover()
     openOnPlayer(1);
     // Not a tool window, which desktops keep above the main window, nor
     // one asked to stay on top.
-    QCOMPARE(m_editor->windowType(), Qt::Window);
-    QCOMPARE(m_editor->windowHandle()->type(), Qt::Window);
-    QVERIFY(!(m_editor->windowFlags() & Qt::WindowStaysOnTopHint));
+    QCOMPARE(m_ui->editor->windowType(), Qt::Window);
+    QCOMPARE(m_ui->editor->windowHandle()->type(), Qt::Window);
+    QVERIFY(!(m_ui->editor->windowFlags() & Qt::WindowStaysOnTopHint));
 
     // Typing goes where the user brought the main window forward.
-    m_window->raise();
-    m_window->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), m_window);
-    auto *edit1 = m_window->findChild<QLineEdit *>(QStringLiteral("Edit1"));
+    m_ui->window->raise();
+    m_ui->window->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), m_ui->window);
+    auto *edit1 = m_ui->window->findChild<QLineEdit *>(QStringLiteral("Edit1"));
     edit1->setFocus();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("clip"));
     QCOMPARE(edit1->text(), QStringLiteral("clip"));
-    QVERIFY(m_editor->isVisible());
+    QVERIFY(m_ui->editor->isVisible());
 }
 
 QTEST_MAIN(HtmlCodeEditorTest)

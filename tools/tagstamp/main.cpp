@@ -1,5 +1,6 @@
 // tagstamp: rewrites an FLV file with a complete onMetaData tag first. The output is always
 // written to a temporary file beside it and renamed over it, so no file is left half-written.
+#include "common/signal_watch.h"
 #include "flv_file.h"
 #include "pending_file.h"
 
@@ -26,23 +27,9 @@ constexpr const char *usageText =
     "Writes OUT.flv as IN.flv with a complete onMetaData tag.\n"
     "IN and OUT may be the same file, which is then rewritten safely.\n";
 
-void onSignal(int sig)
+void removePendingFile(int)
 {
     tagstamp::PendingFile::removeOnSignal();
-    signal(sig, SIG_DFL);
-    raise(sig);
-}
-
-void installSignalHandlers()
-{
-    struct sigaction action = {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-        sigaction(sig, &action, nullptr);
-    // A file size limit must fail the write, not kill us before the temporary file is removed.
-    signal(SIGXFSZ, SIG_IGN);
-    signal(SIGPIPE, SIG_IGN);
 }
 
 [[noreturn]] void fail(const std::string &what)
@@ -284,7 +271,18 @@ int main(int argc, char **argv)
         std::fputs(usageText, stderr);
         return 2;
     }
-    installSignalHandlers();
+    // Writing cannot stop at a point of its choosing: a stop signal removes the named temporary
+    // file, if there is one, and ends the run at once.
+    vexo::SignalWatch stopSignals;
+    if (const auto failure = stopSignals.start({SIGINT, SIGTERM, SIGHUP, SIGQUIT},
+                                               {.lastWords = removePendingFile})) {
+        std::fprintf(stderr, "tagstamp: cannot catch the stop signals: %s\n",
+                     failure->text().c_str());
+        return 1;
+    }
+    // A file size limit must fail the write, not kill us before the temporary file is removed.
+    signal(SIGXFSZ, SIG_IGN);
+    signal(SIGPIPE, SIG_IGN);
     try {
         run(argv[1], argv[2]);
     } catch (const FlvError &error) {

@@ -44,13 +44,14 @@ BatchSettings BuildBatchSettings(const QList<SettingsStep> &steps, bool french)
         }
         const IniText ini(DecodeOptionFileBytes(*bytes));
         const RecordLoad load =
-            LoadOptionsIntoRecord(ini, result.settings, result.padColorHex, result.french);
+            LoadOptionsIntoRecord(ini, result.settings, result.shared.PadColorHex, result.french);
         if (!load.ok) {
             result.error = {MessageId::BatchBadColour,
                             {step.value, load.error.text(result.french)}};
             return result;
         }
     }
+    result.shared = ChooseVideoType(result.shared, result.settings.ComboBoxVT);
     return result;
 }
 

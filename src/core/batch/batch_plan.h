@@ -16,7 +16,8 @@ namespace vexo {
 struct BatchSettings
 {
     Settings settings;
-    QString padColorHex = QStringLiteral("000000");
+    // The pad colour read, and the settings' video type taken as chosen.
+    SharedValues shared;
     // The interface language: the user's, or French after an option file
     // that says so (a file never switches back to English).
     bool french = false;

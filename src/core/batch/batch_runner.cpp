@@ -4,7 +4,6 @@
 #include "core/encoding/job_rules.h"
 #include "core/encoding/result_text.h"
 #include "core/lang/messages.h"
-#include "core/settings/panel_rules.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -181,13 +180,7 @@ void BatchRunner::next()
     }
     m_lastToolLine.clear();
     m_pendingToolText.clear();
-    EncodingJobRequest request;
-    request.input = item.input;
-    request.output = item.output;
-    request.settings = m_settings.settings;
-    request.padColorHex = m_settings.padColorHex;
-    request.metaDataEnabled = MetaDataEnabled(m_settings.settings.ComboBoxVT);
-    m_job->start(request);
+    m_job->start(MakeJobRequest(m_settings.settings, m_settings.shared, item.input, item.output));
 }
 
 void BatchRunner::onJobFinished(const EncodingJobResult &result)

@@ -3,10 +3,10 @@
 #include "core/batch/batch_plan.h"
 #include "core/batch/batch_report.h"
 #include "core/batch/batch_runner.h"
-#include "core/batch/stop_signals.h"
 #include "core/encoding/job_rules.h"
 #include "core/lang/app_title.h"
 #include "core/lang/messages.h"
+#include "core/platform/signal_notifier.h"
 #include "core/platform/temp_dir.h"
 
 #include <QCoreApplication>
@@ -77,14 +77,21 @@ int RunConsoleLaunch(const LaunchCommand &command, bool french)
         return kExitUsage;
     }
 
+    // Ctrl-C and SIGTERM stop the running conversion cleanly and the first one decides the exit
+    // code; a second one leaves that stop to finish. An engine being started takes none for us.
+    SignalNotifier stopSignals;
+    if (const auto failure = stopSignals.start({SIGINT, SIGTERM}, {.forkGuard = true})) {
+        printTo(stderr, QStringLiteral("vexo: cannot catch the stop signals: ") +
+                            QString::fromLocal8Bit(failure->text()) + QLatin1Char('\n'));
+        return 1;
+    }
     // A reader that went away must not kill the batch with its engine still running.
     std::signal(SIGPIPE, SIG_IGN);
     TempDir tempDir;
     BatchConsole console(stdout, stderr, isatty(STDOUT_FILENO) == 1);
     BatchRunner runner(command, settings, items, console, tempDir);
-    StopSignals stopSignals;
-    QObject::connect(&stopSignals, &StopSignals::stopRequested, &runner, &BatchRunner::stop);
-    runner.setPendingStop(&StopSignals::lastCaught);
+    QObject::connect(&stopSignals, &SignalNotifier::received, &runner, &BatchRunner::stop);
+    runner.setPendingStop([&stopSignals] { return stopSignals.firstSignal(); });
     int exitCode = 1;
     QObject::connect(&runner, &BatchRunner::finished, [&exitCode](int code) {
         exitCode = code;

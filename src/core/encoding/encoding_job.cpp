@@ -10,6 +10,18 @@
 
 namespace vexo {
 
+EncodingJobRequest MakeJobRequest(const Settings &settings, const SharedValues &shared,
+                                  const QString &input, const QString &output)
+{
+    EncodingJobRequest request;
+    request.input = input;
+    request.output = output;
+    request.settings = settings;
+    request.padColorHex = shared.PadColorHex;
+    request.metaDataEnabled = shared.MetaDataEnabled;
+    return request;
+}
+
 EncodingJob::EncodingJob(TempDir &tempDir, QObject *parent) : QObject(parent), m_tempDir(tempDir) {}
 
 EncodingJob::~EncodingJob()

@@ -1,7 +1,7 @@
 // The encoding job behind "Encode Now !", from the extracted engine to the
 // checked output: extract the engine, run it, extract and run the injector
 // when it applies, check the output file, report the outcome. It runs on the
-// event loop; the window waits for finished.
+// event loop; whoever started it learns the outcome from finished.
 #pragma once
 
 #include "core/encoding/process_runner.h"
@@ -24,10 +24,15 @@ struct EncodingJobRequest
     QString output;
     Settings settings;
     QString padColorHex = QStringLiteral("000000");
-    // Whether the panel rules left "MetaData" enabled: its state in the
-    // window, not a function of the settings' texts.
+    // Whether the panel rules left "MetaData" enabled (SharedValues), not a
+    // function of the settings' texts.
     bool metaDataEnabled = true;
 };
+
+// The request for converting `input` into `output` with these settings and
+// the shared values beside them: the one way the window and the batch ask.
+EncodingJobRequest MakeJobRequest(const Settings &settings, const SharedValues &shared,
+                                  const QString &input, const QString &output);
 
 enum class JobOutcome
 {

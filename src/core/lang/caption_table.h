@@ -11,8 +11,8 @@ namespace vexo {
 
 enum class CaptionWindow
 {
-    Main,   // TForm1
-    Editor, // TForm3, the HTML code editor
+    Main,   // MainWindow
+    Editor, // HtmlCodeEditor
 };
 
 struct CaptionRow

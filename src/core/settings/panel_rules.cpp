@@ -28,6 +28,13 @@ bool MetaDataEnabled(const QString &videoType)
     return format && format->metaData != MetaDataStep::None;
 }
 
+SharedValues ChooseVideoType(SharedValues shared, const QString &videoType)
+{
+    shared.OutputExt = OutputExtForVideoType(videoType, shared.OutputExt);
+    shared.MetaDataEnabled = MetaDataEnabled(videoType);
+    return shared;
+}
+
 QString WithOutputExtension(const QString &edit2, const QString &ext)
 {
     if (edit2.isEmpty())

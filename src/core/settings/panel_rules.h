@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/output_formats.h"
+#include "core/settings/settings.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,10 @@ QString OutputExtForVideoType(const QString &videoType, const QString &outputExt
 
 // "MetaData" is usable for the video types whose row gives it a step.
 bool MetaDataEnabled(const QString &videoType);
+
+// The shared values once `videoType` is chosen: its extension and whether
+// "MetaData" can be used.
+SharedValues ChooseVideoType(SharedValues shared, const QString &videoType);
 
 // Edit2 with its extension replaced by `ext`; an empty Edit2 stays empty.
 QString WithOutputExtension(const QString &edit2, const QString &ext);

@@ -59,6 +59,9 @@ struct SharedValues
     QString PadColorHex = QStringLiteral("000000");
     // Extension (with its dot) of video output: that of a video type's row.
     QString OutputExt = QStringLiteral(".flv");
+    // Whether "MetaData" can be used: set when a video type is chosen, not
+    // when its text is merely written (by an option file, say).
+    bool MetaDataEnabled = true;
 };
 
 // Items of the editable list named `controlName`, in order; empty for a

@@ -93,13 +93,11 @@ void SettingsModel::setVideoBitrateEnabled(bool enabled)
 void SettingsModel::chooseVideoType(const QString &type)
 {
     setText(kComboBoxVT, type);
-    m_shared.OutputExt = OutputExtForVideoType(type, m_shared.OutputExt);
+    const bool wasEnabled = m_shared.MetaDataEnabled;
+    m_shared = ChooseVideoType(m_shared, type);
     emit outputExtChosen(m_shared.OutputExt);
-    const bool enabled = MetaDataEnabled(type);
-    if (enabled != m_metaDataEnabled) {
-        m_metaDataEnabled = enabled;
-        emit metaDataEnabledChanged(enabled);
-    }
+    if (m_shared.MetaDataEnabled != wasEnabled)
+        emit metaDataEnabledChanged(m_shared.MetaDataEnabled);
 }
 
 void SettingsModel::choosePreset(const QString &name)

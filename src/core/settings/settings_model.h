@@ -27,7 +27,7 @@ public:
     const QString &savedBitrate() const { return m_savedBitrate; }
     // The chooser's selected colour (kNoColour for "None").
     quint32 padColour() const { return m_padColour; }
-    bool metaDataEnabled() const { return m_metaDataEnabled; }
+    bool metaDataEnabled() const { return m_shared.MetaDataEnabled; }
     bool videoBitrateEnabled() const { return m_videoBitrateEnabled; }
 
     // One control's new value, from its widget or from code. The rule tied to
@@ -75,7 +75,6 @@ private:
     bool m_french = false;
     QString m_savedBitrate;
     quint32 m_padColour = 0;
-    bool m_metaDataEnabled = true;
     bool m_videoBitrateEnabled = true;
 };
 

@@ -77,7 +77,7 @@ QLabel *pictureLabel(QWidget *parent, const char *name, const QPixmap &pixmap, Q
 
 } // namespace
 
-TForm2::TForm2(QWidget *parent)
+AboutBox::AboutBox(QWidget *parent)
     : QWidget(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_fireImage(m_fire.bits(), FireBitmap::kSize, FireBitmap::kSize, FireBitmap::kBytesPerLine,
@@ -96,94 +96,95 @@ TForm2::TForm2(QWidget *parent)
     m_fireImage.setColorTable(QList<QRgb>(256, qRgb(0, 0, 0)));
 
     // Created in painting order, bottom first.
-    Image1 = new FirePicture(&m_fireImage, this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(QRect(kFireAt, QSize(400, 425)));
+    m_firePicture = new FirePicture(&m_fireImage, this);
+    m_firePicture->setObjectName(QStringLiteral("Image1"));
+    m_firePicture->setGeometry(QRect(kFireAt, QSize(400, 425)));
 
-    Image2 = pictureLabel(this, "Image2", QPixmap::fromImage(artwork::AboutPicture()), QPoint(0, 8),
-                          QSize(389, 300));
+    m_stillPicture = pictureLabel(this, "Image2", QPixmap::fromImage(artwork::AboutPicture()),
+                                  QPoint(0, 8), QSize(389, 300));
 
     const QPixmap strip = transparentStrip(artwork::CreditsStrip());
-    Image3 = pictureLabel(this, "Image3", strip, QPoint(kStripStartLeft, kStripTop), strip.size());
+    m_creditsStrip =
+        pictureLabel(this, "Image3", strip, QPoint(kStripStartLeft, kStripTop), strip.size());
 
-    Label2 = new QLabel(QStringLiteral("Vexo VOV Ozezeze"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setTextFormat(Qt::PlainText);
-    QFont bold = Label2->font();
+    m_nameLabel = new QLabel(QStringLiteral("Vexo VOV Ozezeze"), this);
+    m_nameLabel->setObjectName(QStringLiteral("Label2"));
+    m_nameLabel->setTextFormat(Qt::PlainText);
+    QFont bold = m_nameLabel->font();
     bold.setPixelSize(11);
     bold.setBold(true);
-    Label2->setFont(bold);
-    QPalette white = Label2->palette();
+    m_nameLabel->setFont(bold);
+    QPalette white = m_nameLabel->palette();
     white.setColor(QPalette::WindowText, Qt::white);
-    Label2->setPalette(white);
-    const QSize hint = Label2->sizeHint();
-    Label2->setGeometry(224, 312, qMax(92, hint.width()), qMax(13, hint.height()));
+    m_nameLabel->setPalette(white);
+    const QSize hint = m_nameLabel->sizeHint();
+    m_nameLabel->setGeometry(224, 312, qMax(92, hint.width()), qMax(13, hint.height()));
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(kFireTickMs);
-    Timer1->setTimerType(Qt::PreciseTimer);
-    connect(Timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setInterval(25);
-    connect(Timer2, &QTimer::timeout, this, &TForm2::Timer2Timer);
+    m_fireTimer = new QTimer(this);
+    m_fireTimer->setObjectName(QStringLiteral("Timer1"));
+    m_fireTimer->setInterval(kFireTickMs);
+    m_fireTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_fireTimer, &QTimer::timeout, this, &AboutBox::burnFire);
+    m_creditsTimer = new QTimer(this);
+    m_creditsTimer->setObjectName(QStringLiteral("Timer2"));
+    m_creditsTimer->setInterval(25);
+    connect(m_creditsTimer, &QTimer::timeout, this, &AboutBox::scrollCredits);
 }
 
-void TForm2::showEvent(QShowEvent *event)
+void AboutBox::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // The window system's own show events (after a minimised main window
     // comes back) are no new showing.
     if (!event->spontaneous())
-        FormShow();
+        startShowing();
 }
 
-void TForm2::hideEvent(QHideEvent *event)
+void AboutBox::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     if (!event->spontaneous())
-        FormHide();
+        stopShowing();
 }
 
-void TForm2::FormShow()
+void AboutBox::startShowing()
 {
     // Double buffering needs no step here: Qt paints every widget off screen
     // and shows whole frames.
-    FirePalette = BuildFirePalette();
+    m_firePalette = BuildFirePalette();
     m_random =
         SeededFireRandom(quint64(std::chrono::system_clock::now().time_since_epoch().count()));
     m_fire.clear();
-    m_fireImage.setColorTable(colourTable(FirePalette));
-    Image1->update();
+    m_fireImage.setColorTable(colourTable(m_firePalette));
+    m_firePicture->update();
 
     if (const std::optional<QByteArray> song =
             ReadEmbeddedItem(QStringLiteral("xm"), QStringLiteral("COMP1")))
         m_music.loadSong(*song);
     m_music.playSong();
 
-    Timer1->start();
-    Timer2->start();
+    m_fireTimer->start();
+    m_creditsTimer->start();
 }
 
-void TForm2::FormHide()
+void AboutBox::stopShowing()
 {
-    Timer1->stop();
-    Timer2->stop();
-    Image3->move(kStripStartLeft, kStripTop);
+    m_fireTimer->stop();
+    m_creditsTimer->stop();
+    m_creditsStrip->move(kStripStartLeft, kStripTop);
     m_music.stopSong();
     m_music.freeSong();
 }
 
-void TForm2::Timer1Timer()
+void AboutBox::burnFire()
 {
     m_fire.step(m_random);
     m_fire.step(m_random);
     // Only the burning rows below the still picture change what is seen.
-    Image1->update(kFireSeen);
+    m_firePicture->update(kFireSeen);
 }
 
-void TForm2::Timer2Timer()
+void AboutBox::scrollCredits()
 {
-    Image3->move(NextStripLeft(Image3->x()), kStripTop);
+    m_creditsStrip->move(NextStripLeft(m_creditsStrip->x()), kStripTop);
 }

@@ -15,36 +15,36 @@ class QLabel;
 class QShowEvent;
 class QTimer;
 
-class TForm2 : public QWidget
+class AboutBox : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget *parent = nullptr);
+    explicit AboutBox(QWidget *parent = nullptr);
 
     const vexo::MusicPlayer &music() const { return m_music; }
     const vexo::FireBitmap &fire() const { return m_fire; }
 
 public slots:
-    void FormShow();
-    void FormHide();
-    void Timer1Timer();
-    void Timer2Timer();
+    void startShowing();
+    void stopShowing();
+    void burnFire();
+    void scrollCredits();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
-    vexo::FirePaletteTable FirePalette{};
+    vexo::FirePaletteTable m_firePalette{};
     vexo::FireBitmap m_fire;
     QImage m_fireImage; // shows m_fire's bits in place, through FirePalette
     vexo::FireRandom m_random;
     vexo::MusicPlayer m_music;
 
-    QWidget *Image1 = nullptr;
-    QLabel *Image2 = nullptr;
-    QLabel *Image3 = nullptr;
-    QLabel *Label2 = nullptr;
-    QTimer *Timer1 = nullptr;
-    QTimer *Timer2 = nullptr;
+    QWidget *m_firePicture = nullptr;
+    QLabel *m_stillPicture = nullptr;
+    QLabel *m_creditsStrip = nullptr;
+    QLabel *m_nameLabel = nullptr;
+    QTimer *m_fireTimer = nullptr;
+    QTimer *m_creditsTimer = nullptr;
 };

@@ -1,79 +1,78 @@
 #include "ui/main_window/main_window.h"
 
-#include "core/encoding/encoding_job.h"
-#include "core/encoding/option_string.h"
 #include "core/lang/app_title.h"
 #include "core/lang/language_switch.h"
 #include "core/lang/qt_catalogue.h"
-#include "core/platform/file_names.h"
 #include "core/platform/user_language.h"
-#include "core/settings/option_file.h"
-#include "core/settings/panel_rules.h"
-#include "core/settings/settings_controls.h"
 #include "ui/about/about_box.h"
 #include "ui/main_window/console_window.h"
-#include "ui/main_window/extra_rows.h"
+#include "ui/main_window/file_name_fields.h"
+#include "ui/main_window/help_menu.h"
+#include "ui/main_window/job_panel.h"
+#include "ui/main_window/publisher.h"
+#include "ui/main_window/settings_panel.h"
 #include "ui/web/html_code_editor.h"
-#include "ui/widgets/click_label.h"
-#include "ui/widgets/list_text.h"
-#include "ui/widgets/message_box.h"
 #include "ui/widgets/widget_look.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
-#include <QPushButton>
-#include <QSlider>
-#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 
 using namespace vexo;
 
-TForm1::TForm1(QWidget *parent)
+namespace {
+
+// The white area under the menu that holds every control.
+QWidget *clientArea(QMainWindow *window)
+{
+    auto *client = new QWidget(window);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    client->setFixedSize(718, 511);
+    client->setFont(SansFont(11));
+    SetBackground(client, Qt::white);
+    window->setCentralWidget(client);
+    return client;
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
-      m_chooser(std::make_unique<QtDialogChooser>())
+      m_services(this), m_model(new SettingsModel(this)), m_client(clientArea(this)),
+      m_controls(m_client, menuBar(), m_model->settings())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(AppTitle());
     setAcceptDrops(true);
 
-    m_model = new SettingsModel(this);
-    m_client = new QWidget(this);
-    m_client->setObjectName(QStringLiteral("ClientArea"));
-    m_client->setFixedSize(718, 511);
-    m_client->setFont(SansFont(11));
-    SetBackground(m_client, Qt::white);
-    setCentralWidget(m_client);
+    m_settingsPanel = new SettingsPanel(m_controls, *m_model, m_services, this);
+    m_fileNames = new FileNameFields(m_controls, *m_model, m_services, this);
+    m_jobPanel = new JobPanel(m_controls, *m_model, m_services, *m_fileNames, this);
+    m_publisher = new Publisher(
+        m_controls, *m_model, m_services, *m_fileNames, [this] { return htmlEditor(); }, this);
+    m_helpMenu = new HelpMenu(m_controls, *m_model, m_services, this);
 
-    buildMenu();
-    buildControls();
-    filterDigits();
-    connectPanelRules();
-    connectHelpLinks();
-    applyTabOrder();
-    // The controls started from the model's values; from here on they show its changes.
-    connect(m_model, &SettingsModel::controlChanged, this, &TForm1::showControl);
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
-    m_console = new ConsoleWindow(this);
-    m_job = new EncodingJob(m_tempDir, this);
-    connect(m_job, &EncodingJob::toolStarted, m_console, &ConsoleWindow::attach);
-    connect(m_job, &EncodingJob::consoleText, m_console, &ConsoleWindow::append);
-    connect(m_job, &EncodingJob::progress, this, &TForm1::showEngineProgress);
+    connect(m_settingsPanel, &SettingsPanel::audioTypeChosen, m_fileNames,
+            &FileNameFields::followAudioType);
+    connect(m_fileNames, &FileNameFields::namesTouched, m_jobPanel, &JobPanel::clearResult);
+    connect(m_jobPanel, &JobPanel::resultChanged, m_publisher, &Publisher::setResultFile);
+    connect(m_model, &SettingsModel::languageChanged, this, &MainWindow::applyLanguage);
+    connect(m_controls.menuItem("Exit2"), &QAction::triggered, this, &QWidget::close);
+    connect(m_controls.menuItem("Francais1"), &QAction::triggered, this, &MainWindow::chooseFrench);
+    connect(m_controls.menuItem("English1"), &QAction::triggered, this, &MainWindow::chooseEnglish);
+    connect(m_controls.menuItem("AboutVexoVOVOzezeze1"), &QAction::triggered, this,
+            &MainWindow::showAboutBox);
 
     // Dropped files go to the window as a whole, never into one field.
     for (QLineEdit *edit : m_client->findChildren<QLineEdit *>())
@@ -85,84 +84,34 @@ TForm1::TForm1(QWidget *parent)
     move(298, 171);
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-// ---------------------------------------------------------------- mirror
-
-void TForm1::bindSetting(const SettingsControl &c, QWidget *w)
+void MainWindow::setDialogChooser(std::unique_ptr<DialogChooser> chooser)
 {
-    switch (c.kind) {
-    case SettingsControlKind::Edit:
-        connect(static_cast<QLineEdit *>(w), &QLineEdit::textChanged, m_model,
-                [this, &c](const QString &text) { m_model->setText(c, text); });
-        break;
-    case SettingsControlKind::List:
-        connect(static_cast<QComboBox *>(w)->lineEdit(), &QLineEdit::textChanged, m_model,
-                [this, &c](const QString &text) { m_model->setText(c, text); });
-        break;
-    case SettingsControlKind::CheckBox:
-        connect(static_cast<QCheckBox *>(w), &QCheckBox::toggled, m_model,
-                [this, &c](bool ticked) { m_model->setFlag(c, ticked); });
-        break;
-    case SettingsControlKind::TrackBar:
-        connect(static_cast<QSlider *>(w), &QSlider::valueChanged, m_model,
-                [this, &c](int position) { m_model->setPosition(c, position); });
-        break;
-    }
+    m_services.setChooser(std::move(chooser));
+    m_services.chooser().setFrench(french());
 }
 
-void TForm1::showControl(const SettingsControl &c)
-{
-    QWidget *w = controlNamed(c.name);
-    const Settings &s = m_model->settings();
-    switch (c.kind) {
-    case SettingsControlKind::Edit:
-        if (auto *edit = static_cast<QLineEdit *>(w); edit->text() != s.*c.text)
-            edit->setText(s.*c.text);
-        break;
-    case SettingsControlKind::List:
-        // A copy: writing the list passes its text through the model on the way.
-        if (auto *combo = static_cast<QComboBox *>(w); combo->currentText() != s.*c.text)
-            SetListText(combo, QString(s.*c.text));
-        break;
-    case SettingsControlKind::CheckBox:
-        static_cast<QCheckBox *>(w)->setChecked(s.*c.flag);
-        break;
-    case SettingsControlKind::TrackBar:
-        static_cast<QSlider *>(w)->setValue(s.*c.position);
-        break;
-    }
-}
-
-void TForm1::setDialogChooser(std::unique_ptr<DialogChooser> chooser)
-{
-    m_chooser = std::move(chooser);
-    m_chooser->setFrench(french());
-}
-
-void TForm1::setCompanionWindows(TForm2 *about, TForm3 *editor)
+void MainWindow::setCompanionWindows(AboutBox *about, HtmlCodeEditor *editor)
 {
     m_about = about;
     m_editor = editor;
-    // The editor reads the current size and output path whenever a player is chosen.
     if (m_editor)
-        m_editor->setMainWindowValues(
-            [this] { return settings().VideoSize; },
-            [this] { return m_pageVideo.isEmpty() ? Edit2->text() : m_pageVideo; });
+        m_publisher->attachEditor(m_editor);
 }
 
-TForm2 *TForm1::aboutBox()
+AboutBox *MainWindow::aboutBox()
 {
     // Not made at start: its pictures cost more than the main window's own.
     if (!m_about)
-        m_about = new TForm2(this);
+        m_about = new AboutBox(this);
     return m_about;
 }
 
-TForm3 *TForm1::htmlEditor()
+HtmlCodeEditor *MainWindow::htmlEditor()
 {
     if (!m_editor) {
-        setCompanionWindows(m_about, new TForm3(this));
+        setCompanionWindows(m_about, new HtmlCodeEditor(this));
         // It starts in English; it speaks what the window speaks now.
         if (french())
             for (const LanguageStep &step : LanguageSwitchPlan(true, false, settings().CheckVideo))
@@ -174,58 +123,34 @@ TForm3 *TForm1::htmlEditor()
 
 // ---------------------------------------------------------------- events
 
-bool TForm1::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && m_digitFiltered.contains(watched)) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (PadTopKeyPress(key))
-            return true;
-        const int limit = m_typingLimits.value(watched);
-        const auto *edit = qobject_cast<QLineEdit *>(watched);
-        return limit > 0 && edit &&
-               TypingLimitDiscards(edit->text().size(), edit->selectedText().size(), key->text(),
-                                   limit);
-    }
-    if (watched == Label6 && event->type() == QEvent::Enter)
-        Label6MouseEnter();
-    else if (watched == Label6 && event->type() == QEvent::Leave)
-        Label6MouseLeave();
-    return QMainWindow::eventFilter(watched, event);
-}
-
-bool TForm1::PadTopKeyPress(QKeyEvent *event)
-{
-    return DigitFilterDiscards(event->key(), event->text());
-}
-
-void TForm1::showEvent(QShowEvent *event)
+void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        FormShow();
+        firstShown();
     }
 }
 
-void TForm1::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
-    FormClose();
+    closeDown();
     QMainWindow::closeEvent(event);
 }
 
-void TForm1::dragEnterEvent(QDragEnterEvent *event)
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
 {
     if (event->mimeData()->hasUrls())
         event->acceptProposedAction();
 }
 
-void TForm1::dragMoveEvent(QDragMoveEvent *event)
+void MainWindow::dragMoveEvent(QDragMoveEvent *event)
 {
     if (event->mimeData()->hasUrls())
         event->acceptProposedAction();
 }
 
-void TForm1::dropEvent(QDropEvent *event)
+void MainWindow::dropEvent(QDropEvent *event)
 {
     QStringList names;
     for (const QUrl &url : event->mimeData()->urls()) {
@@ -233,157 +158,78 @@ void TForm1::dropEvent(QDropEvent *event)
             names << url.toLocalFile();
     }
     event->acceptProposedAction();
-    WMDropFiles(names);
+    openDroppedFiles(names);
 }
 
-void TForm1::FormShow()
+void MainWindow::firstShown()
 {
     const QString language = s_userLanguageSource ? s_userLanguageSource() : UserLanguageName();
     if (language == QStringLiteral("français"))
-        Francais1Click();
+        chooseFrench();
 }
 
-void TForm1::FormClose()
+void MainWindow::closeDown()
 {
-    m_closing = true;
-    m_job->stop();
-    m_console->close();
-    m_tempDir.remove();
+    m_jobPanel->closeDown();
+    m_services.tempDir().remove();
 }
 
-void TForm1::WMDropFiles(const QStringList &names)
+// ---------------------------------------------------------------- routes
+
+void MainWindow::openDroppedFiles(const QStringList &names)
 {
-    if (names.isEmpty())
-        return;
-    // Each name runs the output derivation in turn; the last one stays.
-    for (const QString &name : names)
-        Edit1->setText(name);
-    ClearResult();
+    m_fileNames->takeDroppedFiles(names);
 }
 
-void TForm1::ClearResult()
+void MainWindow::clearResult()
 {
-    m_resultFile.clear();
-    ImagePlay->hide();
-    LabelFinal->clear();
-    LabelFinal->adjustSize();
-    ForPlayer1->setEnabled(false);
-    ForPlayer2->setEnabled(false);
+    m_jobPanel->clearResult();
 }
 
-void TForm1::Button1Click()
+const QString &MainWindow::commandOptions() const
 {
-    FileRequest request;
-    request.filter = OpenVideoFilter();
-    const std::optional<QString> name = m_chooser->openFile(this, request);
-    // A cancelled dialog keeps the name but still ends the last result.
-    if (name)
-        Edit1->setText(*name);
-    ClearResult();
+    return m_jobPanel->commandOptions();
 }
 
-void TForm1::Button2Click()
+const QString &MainWindow::commandLine() const
 {
-    FileRequest request;
-    request.filter = SaveVideoFilter(sharedValues().OutputExt);
-    request.initialName = m_lastOutputName;
-    // No default suffix: the extension of the output type is added below,
-    // and the dialog's overwrite question is about that name.
-    const Settings &s = settings();
-    const QString ext = OutputTypeExtension(sharedValues().OutputExt, s.CheckVideo, s.ComboBoxAT);
-    request.finalName = [ext](const QString &chosen) { return SavedOutputName(chosen, ext); };
-    const std::optional<QString> name = m_chooser->saveFile(this, request);
-    if (name) {
-        m_lastOutputName = *name;
-        Edit2->setText(SavedOutputName(*name, ext));
-    }
-    ClearResult();
+    return m_jobPanel->commandLine();
 }
 
-void TForm1::Edit1Change()
+void MainWindow::showAboutBox()
 {
-    const Settings &s = settings();
-    Edit2->setText(DeriveOutputName(Edit1->text(), sharedValues().OutputExt, s.CheckVideo,
-                                    s.ComboBoxAT, QDir::homePath()));
+    // Shown beside this window, never modal; one already open comes forward.
+    AboutBox *about = aboutBox();
+    about->show();
+    about->raise();
+    about->activateWindow();
 }
 
-void TForm1::Open1Click()
-{
-    // The menu works also while a job has disabled the button.
-    Button1Click();
-}
+// ---------------------------------------------------------------- language
 
-void TForm1::Save1Click()
-{
-    Button2Click();
-}
-
-void TForm1::Exit2Click()
-{
-    close();
-}
-
-void TForm1::applyExtraRows()
-{
-    const ExtraRowsLayout l = ExtraRows(CheckBoxAdd->isChecked(), CheckBoxEdit->isChecked());
-    for (QWidget *w : {static_cast<QWidget *>(EditAddOptions), static_cast<QWidget *>(ButtonOption),
-                       static_cast<QWidget *>(ButtonHelp)})
-        w->setVisible(l.addRowVisible);
-    CheckBoxEdit->move(CheckBoxEdit->x(), l.checkBoxEditTop);
-    EditLine->move(EditLine->x(), l.editLineTop);
-    ButtonShow->move(ButtonShow->x(), l.editButtonsTop);
-    ButtonRefresh->move(ButtonRefresh->x(), l.editButtonsTop);
-    for (QWidget *w : {static_cast<QWidget *>(EditLine), static_cast<QWidget *>(ButtonShow),
-                       static_cast<QWidget *>(ButtonRefresh)})
-        w->setVisible(l.editRowVisible);
-}
-
-void TForm1::CheckBoxAddClick()
-{
-    applyExtraRows();
-    if (CheckBoxAdd->isChecked())
-        EditAddOptions->setFocus();
-}
-
-void TForm1::CheckBoxEditClick()
-{
-    applyExtraRows();
-    // A fresh line replaces whatever the user typed; unticking keeps it.
-    if (CheckBoxEdit->isChecked()) {
-        EditLine->setText(BuildOptions(settings(), sharedValues().PadColorHex));
-        EditLine->setCursorPosition(0);
-    }
-}
-
-void TForm1::ButtonShowClick()
-{
-    if (CheckBoxEdit->isChecked())
-        ShowPlainMessage(this, BuildOptions(settings(), sharedValues().PadColorHex));
-}
-
-void TForm1::Francais1Click()
+void MainWindow::chooseFrench()
 {
     m_model->setFrench(true);
 }
 
-void TForm1::English1Click()
+void MainWindow::chooseEnglish()
 {
     m_model->setFrench(false);
 }
 
-void TForm1::applyLanguage(bool french)
+void MainWindow::applyLanguage(bool french)
 {
     const std::vector<LanguageStep> plan =
         LanguageSwitchPlan(french, !french, settings().CheckVideo);
     // Qt's own texts follow; without its French catalogue they stay English.
     UseQtCatalogue(french);
-    m_chooser->setFrench(french);
-    m_console->setFrench(french);
+    m_services.chooser().setFrench(french);
+    m_jobPanel->console().setFrench(french);
     for (const LanguageStep &step : plan)
         applyLanguageStep(step);
 }
 
-void TForm1::applyLanguageStep(const LanguageStep &step)
+void MainWindow::applyLanguageStep(const LanguageStep &step)
 {
     // The editor has controls named like some of ours (Panel1), so each
     // row is looked up in its own window only.
@@ -392,8 +238,8 @@ void TForm1::applyLanguageStep(const LanguageStep &step)
     const std::string_view tableName(name.constData(), std::size_t(name.size()));
     if (step.window == CaptionWindow::Editor)
         target = m_editor ? m_editor->findChild<QObject *>(step.control) : nullptr;
-    else if (!(target = controlNamed(tableName)))
-        target = menuEntryNamed(tableName);
+    else if (!(target = m_controls.controlNamed(tableName)))
+        target = m_controls.menuEntryNamed(tableName);
     // A control its window does not have is passed over.
     if (!target)
         return;
@@ -424,140 +270,4 @@ void TForm1::applyLanguageStep(const LanguageStep &step)
             widget->move(widget->x() + step.value, widget->y());
         break;
     }
-}
-
-// ---------------------------------------------------------------- panel rules
-
-void TForm1::connectPanelRules()
-{
-    connect(CheckVideo, &QCheckBox::toggled, this, &TForm1::CheckVideoClick);
-    connect(CheckAudio, &QCheckBox::toggled, this, &TForm1::CheckAudioClick);
-    // Only the user's changes of a list run its rule, never a text set by code.
-    connect(ComboBoxAT->lineEdit(), &QLineEdit::textEdited, this, &TForm1::ComboBoxATChange);
-    connect(ComboBoxAT, &QComboBox::textActivated, this, &TForm1::ComboBoxATChange);
-    connect(ComboBoxVT->lineEdit(), &QLineEdit::textEdited, this, &TForm1::ComboBoxVTChange);
-    connect(ComboBoxVT, &QComboBox::textActivated, this, &TForm1::ComboBoxVTChange);
-    connect(Preset->lineEdit(), &QLineEdit::textEdited, this, &TForm1::PresetChange);
-    connect(Preset, &QComboBox::textActivated, this, &TForm1::PresetChange);
-
-    connect(m_model, &SettingsModel::outputExtChosen, this, [this](const QString &ext) {
-        Edit2->setText(WithOutputExtension(Edit2->text(), ext));
-    });
-    connect(m_model, &SettingsModel::metaDataEnabledChanged, CheckBoxMD, &QWidget::setEnabled);
-    connect(m_model, &SettingsModel::videoBitrateEnabledChanged, VideoBitrate,
-            &QWidget::setEnabled);
-    connect(m_model, &SettingsModel::padColourChanged, this, &TForm1::showPadColour);
-    connect(m_model, &SettingsModel::languageChanged, this, &TForm1::applyLanguage);
-}
-
-void TForm1::setCoverPanelInFront(std::string_view panelName, bool inFront)
-{
-    QWidget *panel = controlNamed(panelName);
-    if (inFront)
-        panel->raise();
-    else
-        panel->lower();
-    // Covered controls are hidden as well, so that neither the focus chain
-    // nor a click can reach them; they keep their values.
-    for (const CoveredControl &covered : kCoveredControls) {
-        // The chooser is never seen, covered or not.
-        if (panelName == covered.panel && covered.control != std::string_view("NxColorPicker1"))
-            controlNamed(covered.control)->setVisible(!inFront);
-    }
-}
-
-void TForm1::CheckVideoClick()
-{
-    const Settings &s = settings();
-    const SwitchView view = ViewForSwitches(s.CheckVideo, s.CheckAudio);
-    ComboBoxAT->setVisible(view.comboBoxATVisible);
-    Label2->setText(OutputHeading(s.CheckVideo, french()));
-    Label2->adjustSize();
-    Edit2->setText(OutputNameForVideoSwitch(Edit2->text(), s.CheckVideo, s.ComboBoxAT));
-    ComboBoxVT->setVisible(view.comboBoxVTVisible);
-    for (const char *panel : kVideoCoverPanels)
-        setCoverPanelInFront(panel, view.videoPanelsInFront);
-}
-
-void TForm1::CheckAudioClick()
-{
-    const SwitchView view = ViewForSwitches(settings().CheckVideo, settings().CheckAudio);
-    ComboBoxAT->setVisible(view.comboBoxATVisible);
-    setCoverPanelInFront(kAudioCoverPanel, view.audioPanelInFront);
-}
-
-void TForm1::ComboBoxATChange()
-{
-    // The list's own text: a typed change reaches the model only after this.
-    Edit2->setText(
-        WithOutputExtension(Edit2->text(), QLatin1Char('.') + ComboBoxAT->currentText()));
-}
-
-void TForm1::ComboBoxVTChange()
-{
-    m_model->chooseVideoType(ComboBoxVT->currentText());
-}
-
-void TForm1::PanelColorClick()
-{
-    const quint32 picked = m_model->padColour();
-    const QColor current(RedOf(picked), GreenOf(picked), BlueOf(picked));
-    const std::optional<QColor> chosen = m_chooser->chooseColour(this, current);
-    if (!chosen)
-        return;
-    // A chooser answers "None" with a colour that holds none.
-    NxColorPicker1Change(chosen->isValid()
-                             ? ColourValue(chosen->red(), chosen->green(), chosen->blue())
-                             : kNoColour);
-}
-
-void TForm1::NxColorPicker1Change(quint32 colour)
-{
-    m_model->choosePadColour(colour);
-}
-
-void TForm1::showPadColour(quint32 colour)
-{
-    SetBackground(Panel2, QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
-}
-
-// ---------------------------------------------------------------- option files
-
-void TForm1::ImageSaveClick()
-{
-    FileRequest request;
-    request.filter = OptionFileFilter();
-    request.initialName = m_lastOptionSave;
-    request.startFolder = QDir::homePath();
-    request.defaultSuffix = QLatin1String(kOptionFileSuffix);
-    const std::optional<QString> name = m_chooser->saveFile(this, request);
-    if (!name)
-        return;
-    m_lastOptionSave = *name;
-    const UserText failure = m_model->saveOptionFile(*name);
-    if (!failure.isEmpty())
-        ShowPlainMessage(this, failure.text(french()));
-}
-
-void TForm1::ImageOpenClick()
-{
-    FileRequest request;
-    request.filter = OptionFileFilter();
-    request.initialName = m_lastOptionOpen;
-    request.startFolder = QDir::homePath();
-    request.defaultSuffix = QLatin1String(kOptionFileSuffix);
-    const std::optional<QString> name = m_chooser->openFile(this, request);
-    if (!name)
-        return;
-    m_lastOptionOpen = *name;
-    const UserText failure = m_model->loadOptionFile(*name);
-    if (!failure.isEmpty())
-        ShowPlainMessage(this, failure.text(french()));
-}
-
-// ---------------------------------------------------------------- presets
-
-void TForm1::PresetChange()
-{
-    m_model->choosePreset(Preset->currentText());
 }

@@ -1,52 +1,35 @@
-// The main window: the file names of a job, the encoding settings, the
-// extra-options rows and the job's status area. It mirrors its settings
-// model into the controls and routes the user's changes to it.
+// The main window: builds its controls from the control table and owns the
+// parts that handle them (the file names, the settings panel bound to the
+// model, the job, publishing and help), routing between them. It speaks the
+// interface language and keeps the About box and the HTML code editor.
 #pragma once
 
-#include "core/platform/temp_dir.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_model.h"
-#include "ui/main_window/control_table.h"
-#include "ui/widgets/dialog_chooser.h"
+#include "ui/main_window/window_controls.h"
+#include "ui/main_window/window_services.h"
 
-#include <QHash>
 #include <QMainWindow>
-#include <QSet>
-#include <array>
-#include <functional>
 #include <memory>
-#include <string_view>
 
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QKeyEvent;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QSlider;
-class QTimer;
+class AboutBox;
+class HtmlCodeEditor;
 class QUrl;
 namespace vexo {
-class ClickLabel;
-class ConsoleWindow;
-class EncodingJob;
-struct EncodingJobResult;
-struct EngineProgress;
-struct HelpDocument;
+class FileNameFields;
+class HelpMenu;
+class JobPanel;
+class Publisher;
+class SettingsPanel;
 struct LanguageStep;
 } // namespace vexo
 
-class TForm2;
-class TForm3;
-
-class TForm1 : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget *parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     vexo::SettingsModel &model() { return *m_model; }
     const vexo::SettingsModel &model() const { return *m_model; }
@@ -59,28 +42,28 @@ public:
 
     // Replaces the dialogs (tests answer them themselves).
     void setDialogChooser(std::unique_ptr<vexo::DialogChooser> chooser);
-    vexo::DialogChooser &dialogChooser() { return *m_chooser; }
+    vexo::DialogChooser &dialogChooser() { return m_services.chooser(); }
 
     // The About box and the HTML code editor; each one not given is made
     // when it is first needed (tests give their own).
-    void setCompanionWindows(TForm2 *about, TForm3 *editor);
+    void setCompanionWindows(AboutBox *about, HtmlCodeEditor *editor);
 
     // Hides the last job's result and disables the HTML page items.
-    void ClearResult();
+    void clearResult();
 
     // Takes the names as a drop of those files on the window does.
-    void openDroppedFiles(const QStringList &names) { WMDropFiles(names); }
+    void openDroppedFiles(const QStringList &names);
 
     // The last job's options and the command line of the child run last.
-    const QString &CommandOptions() const;
-    const QString &CommandLine() const;
+    const QString &commandOptions() const;
+    const QString &commandLine() const;
     // The private folder the tools are written to (tests point it elsewhere).
-    vexo::TempDir &tempDir() { return m_tempDir; }
+    vexo::TempDir &tempDir() { return m_services.tempDir(); }
 
     // Hands a document or web address to the desktop; tests watch it instead
     // of starting a viewer. Unset: QDesktopServices::openUrl.
-    using UrlOpener = std::function<bool(const QUrl &)>;
-    void setUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
+    using UrlOpener = vexo::WindowServices::UrlOpener;
+    void setUrlOpener(UrlOpener opener) { m_services.setUrlOpener(std::move(opener)); }
 
     // Where the start language is read; null is the user's locale. Tests
     // give their own name.
@@ -88,190 +71,37 @@ public:
     static void setUserLanguageSource(LanguageNameSource source) { s_userLanguageSource = source; }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
-private slots:
-    void Button1Click();
-    void Button2Click();
-    void Edit1Change();
-    void Open1Click();
-    void Save1Click();
-    void Exit2Click();
-    void CheckBoxAddClick();
-    void CheckBoxEditClick();
-    void ButtonShowClick();
-    void Label4Click();
-    void Timer1Timer();
-    void ImagePlayClick();
-    void Francais1Click();
-    void English1Click();
-    // Rules of the settings panel
-    void CheckVideoClick();
-    void CheckAudioClick();
-    void ComboBoxATChange();
-    void ComboBoxVTChange();
-    void PanelColorClick();
-    // A preset typed or picked in Preset fills its seven settings.
-    void PresetChange();
-    // Option files: save the settings and language, or load and apply them.
-    void ImageSaveClick();
-    void ImageOpenClick();
-    // Shows the HTML code editor on Player 1.
-    void HTMLCode1Click();
-    // Write a player into a chosen folder.
-    void Player1Click();
-    void Player2Click();
-    // Write the page and its player next to the output video.
-    void ForPlayer1Click();
-    void ForPlayer2Click();
-    // Help menu, the two buttons beside the options field and the link label
-    void ButtonOptionClick();
-    void ButtonHelpClick();
-    void HomePage1Click();
-    void Label6Click();
-    void AboutVexoVOVOzezeze1Click();
-
 private:
-    void FormShow();
+    void firstShown();
+    void closeDown();
+    void chooseFrench();
+    void chooseEnglish();
     // The interface language of every two-language text.
     bool french() const { return m_model->french(); }
     // Shows every caption in the language the model just switched to.
     void applyLanguage(bool french);
     void applyLanguageStep(const vexo::LanguageStep &step);
-    TForm2 *aboutBox();
-    TForm3 *htmlEditor();
+    AboutBox *aboutBox();
+    HtmlCodeEditor *htmlEditor();
+    void showAboutBox();
     static inline LanguageNameSource s_userLanguageSource = nullptr;
-    void FormClose();
-    void WMDropFiles(const QStringList &names);
-    void setBusy(bool busy);
-    // Runs the job and waits for its outcome while the window stays live.
-    vexo::EncodingJobResult runJob(const QString &input, const QString &output);
-    void showEngineProgress(const vexo::EngineProgress &progress);
-    void showJobMessage(bool error, const QString &text);
-    // True when the key is discarded.
-    bool PadTopKeyPress(QKeyEvent *event);
 
-    void buildMenu();
-    // Makes every control of the control table, in its order, then gives
-    // each its look and connects the handlers.
-    void buildControls();
-    QWidget *createControl(const vexo::WindowControl &control);
-    void applyLooks();
-    void applyTabOrder();
-    void applyExtraRows();
-
-    // The control or menu entry of that name in the control tables; the
-    // checked forms take names known when the program is compiled.
-    template <typename T = QWidget> T *control(vexo::ControlName name) const
-    {
-        return qobject_cast<T *>(m_controls[name.row]);
-    }
-    QAction *menuItem(vexo::MenuName name) const
-    {
-        return qobject_cast<QAction *>(m_menuEntries[name.row]);
-    }
-    // Null for a name that is in no table.
-    QWidget *controlNamed(std::string_view name) const;
-    QObject *menuEntryNamed(std::string_view name) const;
-
-    // Keeps the model in step with what the user does to a settings control.
-    void bindSetting(const vexo::SettingsControl &control, QWidget *widget);
-    // Writes the model's value of a settings control into its widget, when it differs.
-    void showControl(const vexo::SettingsControl &control);
-    // Guards every control the settings table marks digits-only.
-    void filterDigits();
-    void filterDigits(QWidget *control);
-    void connectPanelRules();
-    void connectHelpLinks();
-    // Writes an embedded document afresh into the private folder and opens it.
-    void showHelpDocument(const vexo::HelpDocument &document);
-    bool openUrl(const QUrl &url);
-    void Label6MouseEnter();
-    void Label6MouseLeave();
-    // Brings a cover panel to the front (hiding its controls) or sends it back.
-    void setCoverPanelInFront(std::string_view panelName, bool inFront);
-    // A colour was chosen: it becomes the pad colour and the swatch's colour.
-    void NxColorPicker1Change(quint32 colour);
-    void showPadColour(quint32 colour);
-
-    vexo::SettingsModel *m_model = nullptr;
-    QWidget *m_client = nullptr;
-    // By row of vexo::kWindowControls and vexo::kMenuEntries.
-    std::array<QWidget *, vexo::kWindowControls.size()> m_controls{};
-    std::array<QObject *, vexo::kMenuEntries.size()> m_menuEntries{};
-    std::unique_ptr<vexo::DialogChooser> m_chooser;
-    TForm2 *m_about = nullptr;
-    TForm3 *m_editor = nullptr;
-    QSet<QObject *> m_digitFiltered;
-    // Maximum lengths of typing into fields (all of them digit-filtered).
-    QHash<QObject *, int> m_typingLimits;
-    QString m_lastOutputName = QStringLiteral("video");
-    // Each option-file dialog proposes the name last chosen in it.
-    QString m_lastOptionSave = QStringLiteral("MyOptions");
-    QString m_lastOptionOpen;
+    vexo::WindowServices m_services;
+    vexo::SettingsModel *m_model;
+    QWidget *m_client;
+    vexo::WindowControls m_controls;
+    vexo::SettingsPanel *m_settingsPanel;
+    vexo::FileNameFields *m_fileNames;
+    vexo::JobPanel *m_jobPanel;
+    vexo::Publisher *m_publisher;
+    vexo::HelpMenu *m_helpMenu;
+    AboutBox *m_about = nullptr;
+    HtmlCodeEditor *m_editor = nullptr;
     bool m_shown = false;
-
-    // The encoding job
-    vexo::TempDir m_tempDir;
-    UrlOpener m_urlOpener;
-    vexo::ConsoleWindow *m_console = nullptr;
-    vexo::EncodingJob *m_job = nullptr;
-    bool m_busy = false;
-    bool m_closing = false;
-    QString m_resultFile;
-    // While a page is written: the video it is for, read by the editor in
-    // place of Edit2.
-    QString m_pageVideo;
-
-    // Menu
-    QAction *Open1 = nullptr;
-    QAction *Save1 = nullptr;
-    QAction *Exit2 = nullptr;
-    QAction *ForPlayer1 = nullptr;
-    QAction *ForPlayer2 = nullptr;
-
-    // File names
-    QLineEdit *Edit1 = nullptr;
-    QLineEdit *Edit2 = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
-
-    // Extra options
-    QCheckBox *CheckBoxAdd = nullptr;
-    QLineEdit *EditAddOptions = nullptr;
-    QPushButton *ButtonOption = nullptr;
-    QPushButton *ButtonHelp = nullptr;
-    QCheckBox *CheckBoxEdit = nullptr;
-    QLineEdit *EditLine = nullptr;
-    QPushButton *ButtonShow = nullptr;
-    QPushButton *ButtonRefresh = nullptr;
-
-    // Job status and result
-    vexo::ClickLabel *Label4 = nullptr;
-    vexo::ClickLabel *Label6 = nullptr;
-    QLabel *Label5 = nullptr;
-    QWidget *PanelProgress = nullptr;
-    QWidget *Panel1 = nullptr;
-    QLabel *LabelProgress = nullptr;
-    vexo::ClickLabel *ImagePlay = nullptr;
-    vexo::ClickLabel *LabelFinal = nullptr;
-    QTimer *Timer1 = nullptr;
-
-    // vexo::Settings controls the window reads by kind
-    QCheckBox *CheckVideo = nullptr;
-    QCheckBox *CheckAudio = nullptr;
-    QCheckBox *CheckBoxMD = nullptr;
-    QComboBox *ComboBoxAT = nullptr;
-
-    // Controls and state of the settings panel rules
-    QLabel *Label2 = nullptr;
-    QComboBox *ComboBoxVT = nullptr;
-    QComboBox *VideoBitrate = nullptr;
-    QComboBox *Preset = nullptr;
-    QWidget *Panel2 = nullptr;
 };

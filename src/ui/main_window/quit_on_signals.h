@@ -8,7 +8,8 @@ namespace vexo {
 // From now on SIGTERM, SIGHUP and SIGINT close `window` (its close handler
 // stops the job and removes the temporary folder) and end the message loop,
 // so that nothing of the program's is left running or lying about. The
-// signals get their default action back when the window is destroyed.
+// signals get their earlier actions back when the window is destroyed. When
+// they cannot be caught, standard error says so and the window goes on.
 void CloseOnQuitSignals(QWidget *window);
 
 } // namespace vexo

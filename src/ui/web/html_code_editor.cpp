@@ -56,7 +56,7 @@ constexpr std::array<EditPlace, kEmbedFieldCount> kEdits{{
 
 } // namespace
 
-TForm3::TForm3(QWidget *parent) : QWidget(parent, Qt::Window)
+HtmlCodeEditor::HtmlCodeEditor(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Vexo VOV Ozezeze - HTML Code Editor"));
@@ -79,24 +79,24 @@ TForm3::TForm3(QWidget *parent) : QWidget(parent, Qt::Window)
         heading->setFont(SansFont(11, true));
         heading->adjustSize();
         if (h.name == std::string_view("Label11"))
-            Label11 = heading;
+            m_titleHeading = heading;
     }
 
-    RadioButton1 = new QRadioButton(QStringLiteral("Player 1"), this);
-    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton1->setGeometry(8, 30, 65, 17);
-    RadioButton2 = new QRadioButton(QStringLiteral("Player 2"), this);
-    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton2->setGeometry(72, 30, 65, 17);
+    m_player1Button = new QRadioButton(QStringLiteral("Player 1"), this);
+    m_player1Button->setObjectName(QStringLiteral("RadioButton1"));
+    m_player1Button->setGeometry(8, 30, 65, 17);
+    m_player2Button = new QRadioButton(QStringLiteral("Player 2"), this);
+    m_player2Button->setObjectName(QStringLiteral("RadioButton2"));
+    m_player2Button->setGeometry(72, 30, 65, 17);
     // A click on the player already chosen changes nothing; a call from
     // code always chooses afresh.
-    connect(RadioButton1, &QRadioButton::clicked, this, [this] {
+    connect(m_player1Button, &QRadioButton::clicked, this, [this] {
         if (m_code.player() != EmbedPlayer::Player1)
-            RadioButton1Click();
+            choosePlayer1();
     });
-    connect(RadioButton2, &QRadioButton::clicked, this, [this] {
+    connect(m_player2Button, &QRadioButton::clicked, this, [this] {
         if (m_code.player() != EmbedPlayer::Player2)
-            RadioButton2Click();
+            choosePlayer2();
     });
 
     for (std::size_t i = 0; i < kEdits.size(); ++i) {
@@ -104,20 +104,20 @@ TForm3::TForm3(QWidget *parent) : QWidget(parent, Qt::Window)
         edit->setObjectName(QString::fromLatin1(kEdits[i].name));
         edit->setFrame(false);
         edit->setGeometry(kEdits[i].x, 24, kEdits[i].w, 21);
-        m_edits[i] = edit;
+        m_fields[i] = edit;
     }
     QLabel *cross = addLabel("Label7", QStringLiteral("X"), 180, 27);
     cross->setFont(SansFont(13, true));
     cross->adjustSize();
-    for (QLineEdit *size : {m_edits[0], m_edits[1]}) {
+    for (QLineEdit *size : {m_fields[0], m_fields[1]}) {
         size->setMaxLength(4);
         size->installEventFilter(this);
     }
-    connect(m_edits[0], &QLineEdit::textChanged, this, &TForm3::Edit1Change);
-    connect(m_edits[1], &QLineEdit::textChanged, this, &TForm3::Edit2Change);
-    connect(m_edits[2], &QLineEdit::textChanged, this, &TForm3::Edit3Change);
-    connect(m_edits[3], &QLineEdit::textChanged, this, &TForm3::Edit4Change);
-    connect(m_edits[4], &QLineEdit::textChanged, this, &TForm3::Edit5Change);
+    connect(m_fields[0], &QLineEdit::textChanged, this, &HtmlCodeEditor::widthChanged);
+    connect(m_fields[1], &QLineEdit::textChanged, this, &HtmlCodeEditor::heightChanged);
+    connect(m_fields[2], &QLineEdit::textChanged, this, &HtmlCodeEditor::videoNameChanged);
+    connect(m_fields[3], &QLineEdit::textChanged, this, &HtmlCodeEditor::playerNameChanged);
+    connect(m_fields[4], &QLineEdit::textChanged, this, &HtmlCodeEditor::titleChanged);
 
     auto *bevel = new QFrame(this);
     bevel->setObjectName(QStringLiteral("Bevel1"));
@@ -135,29 +135,29 @@ TForm3::TForm3(QWidget *parent) : QWidget(parent, Qt::Window)
     }
 
     // Above the lines, so that a click anywhere on the code is one target.
-    Label12 = addLabel("Label12", {}, 8, 48);
-    Label12->resize(465, 113);
-    Label12->installEventFilter(this);
+    m_codeArea = addLabel("Label12", {}, 8, 48);
+    m_codeArea->resize(465, 113);
+    m_codeArea->installEventFilter(this);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setFrameShape(QFrame::NoFrame);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo1->setGeometry(9, 49, 462, 110);
-    Memo1->hide();
+    m_codeText = new QPlainTextEdit(this);
+    m_codeText->setObjectName(QStringLiteral("Memo1"));
+    m_codeText->setFrameShape(QFrame::NoFrame);
+    m_codeText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_codeText->setGeometry(9, 49, 462, 110);
+    m_codeText->hide();
 
-    Panel1 = addLabel("Panel1", QStringLiteral("Copy To Clipboard"), 351, 164);
-    Panel1->setAlignment(Qt::AlignCenter);
+    m_copyButton = addLabel("Panel1", QStringLiteral("Copy To Clipboard"), 351, 164);
+    m_copyButton->setAlignment(Qt::AlignCenter);
     // A fixed size keeps the button's place whatever caption the language gives it.
-    Panel1->setFixedSize(121, 25);
-    SetBackground(Panel1, kButton);
-    Panel1->setCursor(Qt::PointingHandCursor);
-    Panel1->installEventFilter(this);
+    m_copyButton->setFixedSize(121, 25);
+    SetBackground(m_copyButton, kButton);
+    m_copyButton->setCursor(Qt::PointingHandCursor);
+    m_copyButton->installEventFilter(this);
 
     showState();
 }
 
-void TForm3::setMainWindowValues(TextSource videoSize, TextSource outputPath)
+void HtmlCodeEditor::setMainWindowValues(TextSource videoSize, TextSource outputPath)
 {
     m_videoSize = std::move(videoSize);
     m_outputPath = std::move(outputPath);
@@ -165,17 +165,17 @@ void TForm3::setMainWindowValues(TextSource videoSize, TextSource outputPath)
 
 // ---------------------------------------------------------------- operations
 
-void TForm3::RadioButton1Click()
+void HtmlCodeEditor::choosePlayer1()
 {
     choosePlayer(EmbedPlayer::Player1);
 }
 
-void TForm3::RadioButton2Click()
+void HtmlCodeEditor::choosePlayer2()
 {
     choosePlayer(EmbedPlayer::Player2);
 }
 
-void TForm3::choosePlayer(EmbedPlayer player)
+void HtmlCodeEditor::choosePlayer(EmbedPlayer player)
 {
     m_code.choosePlayer(player, m_videoSize ? m_videoSize() : QString(),
                         m_outputPath ? m_outputPath() : QString());
@@ -183,133 +183,133 @@ void TForm3::choosePlayer(EmbedPlayer player)
     fillCodeText();
 }
 
-void TForm3::Edit1Change()
+void HtmlCodeEditor::widthChanged()
 {
     fieldChanged(EmbedField::Width);
 }
 
-void TForm3::Edit2Change()
+void HtmlCodeEditor::heightChanged()
 {
     fieldChanged(EmbedField::Height);
 }
 
-void TForm3::Edit3Change()
+void HtmlCodeEditor::videoNameChanged()
 {
     fieldChanged(EmbedField::VideoName);
 }
 
-void TForm3::Edit4Change()
+void HtmlCodeEditor::playerNameChanged()
 {
     fieldChanged(EmbedField::PlayerName);
 }
 
-void TForm3::Edit5Change()
+void HtmlCodeEditor::titleChanged()
 {
     fieldChanged(EmbedField::Title);
 }
 
-void TForm3::fieldChanged(EmbedField field)
+void HtmlCodeEditor::fieldChanged(EmbedField field)
 {
-    m_code.setField(field, m_edits[static_cast<std::size_t>(field)]->text());
+    m_code.setField(field, m_fields[static_cast<std::size_t>(field)]->text());
     showState();
 }
 
-void TForm3::fillCodeText()
+void HtmlCodeEditor::fillCodeText()
 {
-    Memo1->setPlainText(m_code.codeText());
+    m_codeText->setPlainText(m_code.codeText());
 }
 
-void TForm3::Label12Click()
+void HtmlCodeEditor::showCodeText()
 {
     fillCodeText();
     m_code.showCodeText();
     showState();
 }
 
-void TForm3::Panel1Click()
+void HtmlCodeEditor::copyToClipboard()
 {
     // The user's edits of the code text are replaced, never copied.
     fillCodeText();
-    Memo1->selectAll();
+    m_codeText->selectAll();
     QGuiApplication::clipboard()->setText(m_code.codeText());
 }
 
-void TForm3::FormClose()
+void HtmlCodeEditor::closeDown()
 {
     m_code.hideCodeText();
     showState();
 }
 
-void TForm3::showState()
+void HtmlCodeEditor::showState()
 {
-    for (std::size_t i = 0; i < m_edits.size(); ++i) {
-        if (m_edits[i]->text() != m_code.fields()[i]) {
-            const QSignalBlocker quiet(m_edits[i]);
-            m_edits[i]->setText(m_code.fields()[i]);
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        if (m_fields[i]->text() != m_code.fields()[i]) {
+            const QSignalBlocker quiet(m_fields[i]);
+            m_fields[i]->setText(m_code.fields()[i]);
         }
     }
     const EmbedPlayer player = m_code.player();
     if (player == EmbedPlayer::Player1)
-        RadioButton1->setChecked(true);
+        m_player1Button->setChecked(true);
     else if (player == EmbedPlayer::Player2)
-        RadioButton2->setChecked(true);
+        m_player2Button->setChecked(true);
     const bool titleShown = player == EmbedPlayer::Player2;
-    m_edits[static_cast<std::size_t>(EmbedField::Title)]->setVisible(titleShown);
-    Label11->setVisible(titleShown);
+    m_fields[static_cast<std::size_t>(EmbedField::Title)]->setVisible(titleShown);
+    m_titleHeading->setVisible(titleShown);
 
     for (std::size_t i = 0; i < m_lineLabels.size(); ++i) {
         m_lineLabels[i]->setText(LineForDisplay(m_code.lines()[i]));
         m_lineLabels[i]->adjustSize();
     }
-    Memo1->setVisible(m_code.codeTextVisible());
+    m_codeText->setVisible(m_code.codeTextVisible());
 }
 
 // ---------------------------------------------------------------- events
 
-bool TForm3::eventFilter(QObject *watched, QEvent *event)
+bool HtmlCodeEditor::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool sizeField = watched == m_edits[0] || watched == m_edits[1];
+    const bool sizeField = watched == m_fields[0] || watched == m_fields[1];
     if (sizeField && event->type() == QEvent::KeyPress)
-        return PadTopKeyPress(static_cast<QKeyEvent *>(event));
+        return discardsKey(static_cast<QKeyEvent *>(event));
 
     const bool pressOrRelease =
         event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease;
-    if ((watched == Panel1 || watched == Label12) && pressOrRelease) {
+    if ((watched == m_copyButton || watched == m_codeArea) && pressOrRelease) {
         auto *label = static_cast<QLabel *>(watched);
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton)
             return true;
         if (event->type() == QEvent::MouseButtonPress) {
-            if (watched == Panel1)
-                setPanel1Pressed(true);
+            if (watched == m_copyButton)
+                setCopyButtonPressed(true);
             return true;
         }
-        if (watched == Panel1)
-            setPanel1Pressed(false);
+        if (watched == m_copyButton)
+            setCopyButtonPressed(false);
         // A click is a release over the control it began on.
         if (label->rect().contains(mouse->position().toPoint())) {
-            if (watched == Panel1)
-                Panel1Click();
+            if (watched == m_copyButton)
+                copyToClipboard();
             else
-                Label12Click();
+                showCodeText();
         }
         return true;
     }
     return QWidget::eventFilter(watched, event);
 }
 
-bool TForm3::PadTopKeyPress(QKeyEvent *event)
+bool HtmlCodeEditor::discardsKey(QKeyEvent *event)
 {
     return DigitFilterDiscards(event->key(), event->text());
 }
 
-void TForm3::setPanel1Pressed(bool pressed)
+void HtmlCodeEditor::setCopyButtonPressed(bool pressed)
 {
-    SetBackground(Panel1, pressed ? kButtonPressed : kButton);
+    SetBackground(m_copyButton, pressed ? kButtonPressed : kButton);
 }
 
-void TForm3::closeEvent(QCloseEvent *event)
+void HtmlCodeEditor::closeEvent(QCloseEvent *event)
 {
-    FormClose();
+    closeDown();
     QWidget::closeEvent(event);
 }

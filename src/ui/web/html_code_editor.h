@@ -15,11 +15,11 @@ class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
 
-class TForm3 : public QWidget
+class HtmlCodeEditor : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TForm3(QWidget *parent = nullptr);
+    explicit HtmlCodeEditor(QWidget *parent = nullptr);
 
     // Where the main window's video size and output path are read, at the
     // moment a player is chosen.
@@ -28,22 +28,22 @@ public:
 
 public slots:
     // Choose a player: fields from the main window, code rebuilt.
-    void RadioButton1Click();
-    void RadioButton2Click();
+    void choosePlayer1();
+    void choosePlayer2();
     // Puts the generated code text on the clipboard (whatever Memo1 holds).
-    void Panel1Click();
+    void copyToClipboard();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private slots:
-    void Edit1Change();
-    void Edit2Change();
-    void Edit3Change();
-    void Edit4Change();
-    void Edit5Change();
-    void Label12Click();
+    void widthChanged();
+    void heightChanged();
+    void videoNameChanged();
+    void playerNameChanged();
+    void titleChanged();
+    void showCodeText();
 
 private:
     void choosePlayer(vexo::EmbedPlayer player);
@@ -52,20 +52,20 @@ private:
     // Writes the editor's state into the controls without running handlers.
     void showState();
     // True when the typed key is discarded.
-    bool PadTopKeyPress(QKeyEvent *event);
-    void FormClose();
-    void setPanel1Pressed(bool pressed);
+    bool discardsKey(QKeyEvent *event);
+    void closeDown();
+    void setCopyButtonPressed(bool pressed);
 
     vexo::EmbedCodeEditor m_code;
     TextSource m_videoSize;
     TextSource m_outputPath;
 
-    QRadioButton *RadioButton1 = nullptr;
-    QRadioButton *RadioButton2 = nullptr;
-    std::array<QLineEdit *, vexo::kEmbedFieldCount> m_edits{}; // Edit1 to Edit5
-    std::array<QLabel *, vexo::kCodeLineCount> m_lineLabels{}; // Label1 to Label6
-    QLabel *Label11 = nullptr;
-    QLabel *Label12 = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
-    QLabel *Panel1 = nullptr;
+    QRadioButton *m_player1Button = nullptr;
+    QRadioButton *m_player2Button = nullptr;
+    std::array<QLineEdit *, vexo::kEmbedFieldCount> m_fields{}; // Edit1 to Edit5
+    std::array<QLabel *, vexo::kCodeLineCount> m_lineLabels{};  // Label1 to Label6
+    QLabel *m_titleHeading = nullptr;
+    QLabel *m_codeArea = nullptr;
+    QPlainTextEdit *m_codeText = nullptr;
+    QLabel *m_copyButton = nullptr;
 };

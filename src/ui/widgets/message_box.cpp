@@ -7,12 +7,31 @@
 
 namespace vexo {
 
-void ShowPlainMessage(QWidget *parent, const QString &text)
+namespace {
+
+void showMessage(QWidget *parent, QMessageBox::Icon icon, const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, AppTitle(), ShownLineBreaks(text), QMessageBox::Ok,
-                    parent);
+    QMessageBox box(icon, AppTitle(), ShownLineBreaks(text), QMessageBox::Ok, parent);
+    // File names and tool messages are shown as they are, never as markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+} // namespace
+
+void ShowPlainMessage(QWidget *parent, const QString &text)
+{
+    showMessage(parent, QMessageBox::NoIcon, text);
+}
+
+void ShowErrorMessage(QWidget *parent, const QString &text)
+{
+    showMessage(parent, QMessageBox::Critical, text);
+}
+
+void ShowInformationMessage(QWidget *parent, const QString &text)
+{
+    showMessage(parent, QMessageBox::Information, text);
 }
 
 } // namespace vexo

@@ -1,4 +1,5 @@
-// The program's plain message box: application title, one OK button, no icon.
+// The program's message boxes: application title, one OK button; the plain
+// one has no icon, the others tell an error or a job's outcome by theirs.
 #pragma once
 
 #include <QString>
@@ -8,5 +9,7 @@ class QWidget;
 namespace vexo {
 
 void ShowPlainMessage(QWidget *parent, const QString &text);
+void ShowErrorMessage(QWidget *parent, const QString &text);
+void ShowInformationMessage(QWidget *parent, const QString &text);
 
 } // namespace vexo

@@ -3,6 +3,8 @@
 // must not leave an ffmpeg writing on for minutes, nor an ffprobe blocked on a FIFO for ever.
 #include "children.h"
 
+#include "common/signal_watch.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -19,23 +21,10 @@ namespace vexo {
 
 namespace {
 
-volatile std::sig_atomic_t g_signal = 0;
-int g_signalPipe[2] = {-1, -1};
-
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+SignalWatch g_stopSignals;
 
 // ffmpeg ends within moments of a signal; one that hangs is not waited for long.
 constexpr std::chrono::milliseconds kGraceAfterSignal{1500};
-
-void onSignal(int signal)
-{
-    const int saved = errno;
-    if (!g_signal)
-        g_signal = signal;
-    const char byte = 1;
-    [[maybe_unused]] auto written = write(g_signalPipe[1], &byte, 1);
-    errno = saved;
-}
 
 // Only async-signal-safe calls from fork to exec.
 [[noreturn]] void becomeChild(pid_t parent, int outFd, int errFd, int reportFd, char **argv,
@@ -47,11 +36,11 @@ void onSignal(int signal)
         _exit(127);
     // A group of its own: a console's Ctrl-C reaches the child only through the front, once.
     setpgid(0, 0);
+    // The stop signals' handler stands aside in a child; an ignored signal stays ignored
+    // through exec unless given back its default here.
     struct sigaction defaults;
     std::memset(&defaults, 0, sizeof defaults);
     defaults.sa_handler = SIG_DFL;
-    for (int signal : kStopSignals)
-        sigaction(signal, &defaults, nullptr);
     sigaction(SIGPIPE, &defaults, nullptr);
     sigset_t none;
     sigemptyset(&none);
@@ -71,29 +60,27 @@ void onSignal(int signal)
 
 } // namespace
 
-void installStopSignals()
+std::optional<std::string> installStopSignals()
 {
-    if (g_signalPipe[0] < 0 && pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        g_signalPipe[0] = g_signalPipe[1] = -1;
-    struct sigaction action;
-    std::memset(&action, 0, sizeof action);
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    for (int signal : kStopSignals)
-        sigaction(signal, &action, nullptr);
+    // Not restarted: a wait for the user's answer must hear of the signal. Guarded: a child
+    // between fork and exec ends as if it had no handler.
+    if (const auto failure = g_stopSignals.start({SIGINT, SIGTERM, SIGHUP},
+                                                 {.forkGuard = true, .interruptCalls = true}))
+        return failure->text();
     // A closed console must not kill the front mid-way.
     std::signal(SIGPIPE, SIG_IGN);
+    return std::nullopt;
 }
 
 int stopSignal()
 {
-    return g_signal;
+    return g_stopSignals.firstSignal();
 }
 
 ChildOutcome runChild(const ChildSpec &request)
 {
     ChildOutcome outcome;
-    if (g_signal)
+    if (stopSignal())
         return outcome; // stopped before it began
     std::vector<std::string> words = request.words;
     std::vector<char *> argv;
@@ -166,8 +153,8 @@ ChildOutcome runChild(const ChildSpec &request)
         killAt = started + *request.timeLimit;
     bool forwarded = false, killed = false;
     auto check = [&] {
-        if (g_signal && !forwarded) {
-            kill(pid, g_signal);
+        if (const int signal = stopSignal(); signal && !forwarded) {
+            kill(pid, signal);
             forwarded = true;
             const auto grace = Clock::now() + kGraceAfterSignal;
             killAt = killAt ? std::min(*killAt, grace) : grace;
@@ -181,7 +168,7 @@ ChildOutcome runChild(const ChildSpec &request)
     };
     check(); // a signal that came while the child was being started
 
-    pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {g_signalPipe[0], POLLIN, 0}};
+    pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {g_stopSignals.wakeFd(), POLLIN, 0}};
     char buffer[16384];
     bool exited = false;
     int status = 0;
@@ -199,8 +186,7 @@ ChildOutcome runChild(const ChildSpec &request)
         if (ready < 0 && errno != EINTR)
             break;
         if (ready > 0 && (fds[2].revents & POLLIN))
-            while (read(g_signalPipe[0], buffer, sizeof buffer) > 0) {
-            }
+            g_stopSignals.drain();
         check();
         for (int i = 0; i < 2 && ready > 0; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))

@@ -11,8 +11,8 @@
 namespace vexo {
 
 // Catches SIGINT, SIGTERM and SIGHUP from here on; the first one is kept and handed on to every
-// child. Call it first thing, before any child is started.
-void installStopSignals();
+// child. Call it first thing, before any child is started. Says why when it cannot.
+std::optional<std::string> installStopSignals();
 
 // The stop signal that has come, or 0.
 int stopSignal();

@@ -409,6 +409,9 @@ int runFront(const std::vector<std::string> &args)
 int main(int argc, char **argv)
 {
     // First of all: a signal that comes while the front probes must reach the probe too.
-    vexo::installStopSignals();
+    if (const auto failure = vexo::installStopSignals()) {
+        say("vexo-ffmpeg: cannot catch the stop signals: " + *failure);
+        return kExitUsage;
+    }
     return runFront(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -1,0 +1,75 @@
+// The encoding job behind "Encode Now !": the checks before it, the busy
+// state, the console of its tools, the progress block and line, and the
+// result line that plays the new file.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLabel;
+class QTimer;
+class QWidget;
+
+namespace vexo {
+
+class ClickLabel;
+class ConsoleWindow;
+class EncodingJob;
+class FileNameFields;
+class SettingsModel;
+class WindowControls;
+class WindowServices;
+struct EncodingJobResult;
+struct EngineProgress;
+
+class JobPanel : public QObject
+{
+    Q_OBJECT
+public:
+    JobPanel(WindowControls &controls, SettingsModel &model, WindowServices &services,
+             FileNameFields &names, QObject *parent = nullptr);
+
+    // Hides the last job's result.
+    void clearResult();
+    // The file the result line names; empty without one.
+    const QString &resultFile() const { return m_resultFile; }
+    // The last job's options and the command line of the child run last.
+    const QString &commandOptions() const;
+    const QString &commandLine() const;
+    ConsoleWindow &console() { return *m_console; }
+    // The window closes: a running job stops without a word, its console closes.
+    void closeDown();
+
+signals:
+    // A job succeeded (`file` is its output) or the result was cleared (empty).
+    void resultChanged(const QString &file);
+
+private:
+    void startEncoding();
+    // The job has finished: the window is idle again and tells how it went.
+    void showOutcome(const EncodingJobResult &result);
+    void setBusy(bool busy);
+    void showEngineProgress(const EngineProgress &progress);
+    void moveProgressBlock();
+    void playResult();
+
+    SettingsModel &m_model;
+    WindowServices &m_services;
+    FileNameFields &m_names;
+    ConsoleWindow *m_console;
+    EncodingJob *m_job;
+    QTimer *m_progressTimer;
+    bool m_busy = false;
+    bool m_closing = false;
+    QString m_resultFile;
+
+    ClickLabel *m_encodeButton;
+    QLabel *m_busyLabel;
+    QWidget *m_progressTrack;
+    QWidget *m_progressBlock;
+    QLabel *m_progressLabel;
+    ClickLabel *m_playIcon;
+    ClickLabel *m_resultLine;
+};
+
+} // namespace vexo
