@@ -23,7 +23,7 @@ struct CaptionRow
     const char *english;
 };
 
-inline constexpr std::array<CaptionRow, 48> kCaptionTable{{
+inline constexpr std::array<CaptionRow, 51> kCaptionTable{{
     {CaptionWindow::Main, "File1", "Fichier", "File"},
     {CaptionWindow::Main, "Open1", "Ouvrir...", "Open..."},
     {CaptionWindow::Main, "Save1", "Enregister Sous...", "Save As..."},
@@ -77,6 +77,11 @@ inline constexpr std::array<CaptionRow, 48> kCaptionTable{{
     {CaptionWindow::Main, "ButtonRefresh", "Rafraichir", "Refresh"},
     {CaptionWindow::Main, "Label5", "Encodage en cours, Veuillez patienter...",
      "Please Wait, encoding..."},
+    // The page for today's browsers, and its poster's heading in the editor
+    // (shown in place of Label10 while HTML5 is chosen).
+    {CaptionWindow::Main, "ForHTML5", "Pour HTML5 (MP4, WebM)", "For HTML5 (MP4, WebM)"},
+    {CaptionWindow::Editor, "RadioButton3", "HTML5", "HTML5"},
+    {CaptionWindow::Editor, "Label13", "Affiche:", "Poster:"},
 }};
 
 // The three places that move with the language, each applied right after

@@ -156,7 +156,7 @@ struct MenuEntry
     const char *caption = nullptr; // as for WindowControl
 };
 
-inline constexpr std::array<MenuEntry, 21> kMenuEntries{{
+inline constexpr std::array<MenuEntry, 22> kMenuEntries{{
     {"File1", MenuKind::Menu, nullptr},
     {"Open1", MenuKind::Item, "File1"},
     {"Save1", MenuKind::Item, "File1"},
@@ -169,6 +169,7 @@ inline constexpr std::array<MenuEntry, 21> kMenuEntries{{
     {"HTMLPage1", MenuKind::Menu, "Player"},
     {"ForPlayer1", MenuKind::Item, "HTMLPage1"},
     {"ForPlayer2", MenuKind::Item, "HTMLPage1"},
+    {"ForHTML5", MenuKind::Item, "HTMLPage1"},
     {"Language1", MenuKind::Menu, nullptr},
     {"Francais1", MenuKind::Item, "Language1", "Francais"},
     {"English1", MenuKind::Item, "Language1", "English"},
