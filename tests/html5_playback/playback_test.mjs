@@ -10,7 +10,8 @@
 // node playback_test.mjs <make_html5_page> <vexo-ffmpeg> <package dir> <work dir>
 // Needs Node.js 18 or newer, ffmpeg and /usr/bin/chromium; npm ci runs in
 // <work dir> with the browser driver pinned in <package dir>. Screenshots are
-// written to <work dir>/screenshots.
+// written to <work dir>/screenshots; copy html5-page.png to
+// tests/html5_playback/screenshots/ when the page changes.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -207,10 +208,18 @@ async function playThrough(address, label, posterFile) {
     check(`${label}: the video element has the video's size`,
         Math.round(p.box.width) === W && Math.round(p.box.height) === H, JSON.stringify(p.box));
     check(`${label}: its metadata loads before play`, await p.waitFor(() => document.querySelector('video').readyState >= 1));
+    // Past the loading sign: the browser has what it needs and waits for a click.
+    await p.waitFor(() => document.querySelector('video').networkState !== 2, undefined, 5000);
     let s = await p.state();
     check(`${label}: the page is read as UTF-8`, s.charset === 'UTF-8', s.charset);
     check(`${label}: nothing plays before a click`, s.paused && s.time === 0, JSON.stringify(s));
     const before = grey(await p.shot('poster'), TOP);
+    // The whole page as a visitor first sees it, for the README.
+    if (label === 'html5-named') {
+        // Once the controls' loading sign has faded.
+        await p.page.waitForTimeout(2000);
+        await p.page.screenshot({ path: path.join(shotsDir, 'html5-page.png') });
+    }
     const posterPixels = grey(posterFile, TOP);
     const fromPoster = difference(before, posterPixels);
     const fromStart = difference(before, sourceFrames(0, 0.04)[0].data);

@@ -196,39 +196,51 @@ void Html5PageWindowTest::entryAndEditorCodeInBothLanguages()
 void Html5PageWindowTest::saysWhyNoPageIsWritten_data()
 {
     QTest::addColumn<QString>("output"); // under the test folder, or empty
+    QTest::addColumn<QString>("made");   // what is there: "file", "folder" or nothing
     QTest::addColumn<bool>("french");
     QTest::addColumn<QString>("message"); // %1: the output path
     QTest::addColumn<int>("icon");
-    QTest::newRow("FLV") << "clip.flv" << false
+    QTest::newRow("FLV") << "clip.flv"
+                         << "file" << false
                          << "Browsers no longer play FLV video.\nConvert the video with the type "
                             "\"h264\" (or the preset \"HTML5 MP4 720p\"), then write the HTML5 "
                             "page."
                          << int(QMessageBox::NoIcon);
     QTest::newRow("FLV in French")
-        << "clip.flv" << true
+        << "clip.flv"
+        << "file" << true
         << "Les navigateurs ne lisent plus la vidéo FLV.\nConvertissez la vidéo avec le type « "
            "h264 » (ou le préréglage « HTML5 MP4 720p »), puis écrivez la page HTML5."
         << int(QMessageBox::NoIcon);
-    QTest::newRow("AVI") << "clip.avi" << false
+    QTest::newRow("AVI") << "clip.avi"
+                         << "file" << false
                          << "Browsers cannot play clip.avi.\nConvert the video with the type "
                             "\"h264\" or \"vp9\", then write the HTML5 page."
                          << int(QMessageBox::NoIcon);
-    QTest::newRow("no name") << "" << false << "Please select Output video first"
+    QTest::newRow("no name") << ""
+                             << "" << false << "Please select Output video first"
                              << int(QMessageBox::NoIcon);
     QTest::newRow("no such video")
-        << "gone.webm" << false << "The file %1 does not exist" << int(QMessageBox::Critical);
+        << "gone.webm"
+        << "" << false << "The file %1 does not exist" << int(QMessageBox::Critical);
+    QTest::newRow("a folder") << "folder.mp4"
+                              << "folder" << false << "%1 is not a regular file: it cannot be read"
+                              << int(QMessageBox::Critical);
 }
 
 void Html5PageWindowTest::saysWhyNoPageIsWritten()
 {
     QFETCH(QString, output);
+    QFETCH(QString, made);
     QFETCH(bool, french);
     QFETCH(QString, message);
     QFETCH(int, icon);
     m_ui->window->model().setFrench(french);
     const QString path = output.isEmpty() ? QString() : m_dir->filePath(output);
-    if (path.endsWith(".flv") || path.endsWith(".avi"))
+    if (made == "file")
         writeFile(path, "video");
+    else if (made == "folder")
+        QVERIFY(QDir().mkpath(path));
     setOutput(path);
     BoxAnswerer boxes;
     pageItem()->trigger();

@@ -62,8 +62,8 @@ inline constexpr OutputFormat kOutputFormats[] = {
     // For browsers and phones: 4:2:0 only, which every decoder takes.
     {OutputKind::Video, "h264", true, ".mp4", "Mp4 Video File (*.mp4)", "h264", "aac", "-crf 23",
      MetaDataStep::FastStart, "libx264", "-pix_fmt yuv420p"},
-    // At its defaults the encoder makes a 720p picture in seconds; these keep it near real time.
-    // Opus is the audio: the front raises a rate it cannot take to one it can.
+    // At its default speed the encoder takes seconds for each 720p picture; these settings keep a
+    // 720p job practical. Opus is the audio: the front raises a rate it lacks to one it has.
     {OutputKind::Video, "vp9", true, ".webm", "WebM Video File (*.webm)", "vp9", "opus",
      "-crf 32 -b:v 0", MetaDataStep::None, "libvpx-vp9",
      "-pix_fmt yuv420p -deadline good -cpu-used 5 -row-mt 1"},

@@ -250,9 +250,9 @@ inline constexpr std::array<MessagePair, std::size_t(MessageId::Count)> kMessage
      "option %1 goes only with --convert"},
     {MessageId::BatchUnknownPreset,
      "préréglage inconnu : %1 (Dial-up 56k, Youtube, Youtube HQ Audio, Broadband, Broadband "
-     "II, DivX)",
+     "II, DivX, HTML5 MP4 720p, HTML5 WebM 720p)",
      "unknown preset: %1 (Dial-up 56k, Youtube, Youtube HQ Audio, Broadband, Broadband II, "
-     "DivX)"},
+     "DivX, HTML5 MP4 720p, HTML5 WebM 720p)"},
     {MessageId::BatchNoFiles, "aucun fichier à convertir", "no files to convert"},
     {MessageId::BatchUnreadableOptionFile, "fichier d'options illisible : %1 (%2)",
      "cannot read the option file %1 (%2)"},

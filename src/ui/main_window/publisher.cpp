@@ -146,8 +146,9 @@ void Publisher::writeHtml5Page()
         ShowPlainMessage(window, why.text(french));
         return;
     }
-    if (!QFileInfo(video).isFile()) {
-        ShowErrorMessage(window, FileFailure(MessageId::FileMissing, video).text(french));
+    if (const QFileInfo file(video); !file.isFile()) {
+        const MessageId why = file.exists() ? MessageId::FileNotRegular : MessageId::FileMissing;
+        ShowErrorMessage(window, FileFailure(why, video).text(french));
         return;
     }
     // The question the save dialog asks, for each file that would be replaced.
