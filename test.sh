@@ -3,7 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEXO_SANITIZE=ON -DVEXO_WERROR=ON
+# Also fetches the old ffmpeg that the engine front is tested on besides the system's.
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEXO_SANITIZE=ON -DVEXO_WERROR=ON \
+    -DVEXO_FETCH_OLD_FFMPEG=ON
 cmake --build build/test
 export QT_QPA_PLATFORM=offscreen
 # The window opens in French on a French desktop; the tests expect the same start everywhere.

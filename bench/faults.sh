@@ -4,7 +4,8 @@
 # disk) and counts what must stay at zero: user files changed or lost, processes left behind,
 # temporary files left behind.
 #
-# Usage: bench/faults.sh [BUILD_DIR]   (default: builds its own tree in build/faults)
+# Usage: bench/faults.sh [BUILD_DIR [CASE...]]   (default: builds its own tree in build/faults,
+# and tries every case)
 #
 # Adding a case: write a function case_NAME that works in "$dir" (a fresh folder of its own),
 # marks the user's files that must not change with `keep FILE` (before it acts), plants
@@ -16,6 +17,7 @@ root=$PWD
 
 if [ $# -ge 1 ]; then
     build=$1
+    shift
 else
     build=build/faults
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXO_BUILD_TESTS=OFF >/dev/null
@@ -112,11 +114,29 @@ open(sys.argv[3], 'wb').write(out)
 PY
 }
 
+# The processes whose working folder is $1.
+working_in() {
+    local entry
+    for entry in /proc/[0-9]*; do
+        [ "$(readlink "$entry/cwd" 2>/dev/null)" = "$1" ] && echo "${entry#/proc/}"
+    done
+}
+
 small_tmpfs() {
     mkdir -p "$1"
     mount -t tmpfs -o "size=$2" tmpfs "$1" 2>/dev/null || return 1
     mounts+=("$1")
 }
+
+# A FUSE view (bindfs) of folder $1 at $2; unmounted by fuse_unmount before the case ends, so
+# that its process is not counted as left behind.
+fuse_mount() {
+    command -v bindfs >/dev/null && [ -w /dev/fuse ] || return 1
+    mkdir -p "$1" "$2"
+    bindfs "$1" "$2" 2>/dev/null || return 1
+    mounts+=("$2")
+}
+fuse_unmount() { fusermount -u "$1" 2>/dev/null || umount -l "$1" 2>/dev/null; }
 
 # ---- the engine front --------------------------------------------------------------------------
 
@@ -161,13 +181,77 @@ case_front_hard_link_output() {
         echo "the hard link split" >>"$dir/.changed"
 }
 
+# A FIFO that nobody writes: ffmpeg waits on it (it is not probed) until the front is stopped.
 case_front_fifo_input_then_sigterm() {
     mkfifo "$dir/in.avi"
     start "$front" -i "$dir/in.avi" -b 250 "$dir/out.mpg"
     local pid=$!
-    child_of "$pid" ffprobe -show_entries >/dev/null
+    child_of "$pid" ffmpeg -progress >/dev/null
     kill -TERM "$pid"
     ended "$pid" 5
+}
+
+# A FIFO with its writer: the conversion reads all of it (a probe would have taken the start).
+case_front_fifo_input_with_writer() {
+    mkfifo "$dir/in.avi"
+    cat "$clip" >"$dir/in.avi" &
+    local writer=$!
+    timeout 60 "$front" -i "$dir/in.avi" -b 250 "$dir/out.mpg" </dev/null >/dev/null 2>&1 ||
+        echo "the conversion from a FIFO failed" >>"$dir/.changed"
+    ended "$writer" 5 || kill "$writer" 2>/dev/null
+}
+
+case_front_fifo_output_with_reader() {
+    mkfifo "$dir/out.fifo"
+    cat "$dir/out.fifo" >"$dir/out.flv" &
+    local reader=$!
+    timeout 60 "$front" -i "$clip" -t 1 -f flv "$dir/out.fifo" </dev/null >/dev/null 2>&1
+    ended "$reader" 5 || kill "$reader" 2>/dev/null
+    [ -p "$dir/out.fifo" ] || echo "the FIFO was replaced" >>"$dir/.changed"
+    [ "$(head -c 3 "$dir/out.flv")" = FLV ] || echo "nothing came through the FIFO" >>"$dir/.changed"
+}
+
+# A FIFO that nobody reads: the front waits for a reader until it is stopped.
+case_front_fifo_output_without_reader_then_sigterm() {
+    mkfifo "$dir/out.fifo"
+    start "$front" -i "$clip" -f flv "$dir/out.fifo"
+    local pid=$!
+    sleep 0.5
+    kill -TERM "$pid"
+    ended "$pid" 5
+    [ -p "$dir/out.fifo" ] || echo "the FIFO was replaced" >>"$dir/.changed"
+}
+
+# Standard input to standard output through real pipes; run in the case's folder, so that a
+# process left behind is found by its working folder.
+case_front_pipe_in_pipe_out() {
+    (cd "$dir" && cat "$clip" | timeout 60 "$front" -i - -f flv - 2>/dev/null | cat >out.flv)
+    [ "$(head -c 3 "$dir/out.flv")" = FLV ] || echo "no FLV came out of the pipe" >>"$dir/.changed"
+}
+
+case_front_dev_stdin_to_dev_stdout() {
+    (cd "$dir" && timeout 60 "$front" -i /dev/stdin -f flv /dev/stdout <"$clip" >out.flv 2>/dev/null)
+    [ "$(head -c 3 "$dir/out.flv")" = FLV ] || echo "no FLV came out" >>"$dir/.changed"
+}
+
+# With the input on standard input, no answer to the overwrite question can be read.
+case_front_existing_output_with_input_on_stdin() {
+    echo precious >"$dir/out.flv"
+    keep "$dir/out.flv"
+    cat "$clip" | timeout 60 "$front" -i - "$dir/out.flv" >/dev/null 2>&1
+}
+
+# Outputs that would be written as several files are refused before anything is encoded.
+case_front_picture_sequence() {
+    echo precious >"$dir/img001.jpg"
+    keep "$dir/img001.jpg"
+    "$front" -i "$clip" -f image2 "$dir/img%03d.jpg" </dev/null >/dev/null 2>&1
+    [ "$(find "$dir" -name '*.jpg' | wc -l)" = 1 ] || echo "pictures were written" >>"$dir/.changed"
+}
+
+case_front_playlist() {
+    "$front" -i "$clip" "$dir/list.m3u8" </dev/null >/dev/null 2>&1
+    [ -z "$(ls "$dir")" ] || echo "a playlist or its segments were written" >>"$dir/.changed"
 }
 
 stop_mid_conversion() {
@@ -212,6 +296,22 @@ case_front_full_disk_hard_link() {
 
 case_front_long_name() {
     "$front" -i "$clip" -t 0.3 "$dir/$(printf 'n%.0s' $(seq 251)).flv" </dev/null >/dev/null 2>&1
+}
+
+# The input is its own output through a hard link: a re-encoding of itself must not replace it.
+case_front_input_is_output_by_hard_link() {
+    cp "$work/clip.flv" "$dir/in.flv"
+    ln "$dir/in.flv" "$dir/out.flv"
+    keep "$dir/in.flv"
+    "$front" -i "$dir/in.flv" -y "$dir/out.flv" </dev/null >/dev/null 2>&1
+}
+
+# A FUSE drive refuses the exclusive rename that puts a new output in place.
+case_front_new_output_on_fuse() {
+    fuse_mount "$dir/source" "$dir/fuse" || { skip "cannot mount a FUSE drive (bindfs) here"; return; }
+    "$front" -i "$clip" -t 0.3 "$dir/fuse/out.flv" </dev/null >/dev/null 2>&1
+    fuse_unmount "$dir/fuse"
+    [ -s "$dir/source/out.flv" ] || echo "the conversion was thrown away" >>"$dir/.changed"
 }
 
 # ---- tagstamp ----------------------------------------------------------------------------------
@@ -293,6 +393,52 @@ case_tagstamp_leftovers_of_dead_runs() {
     "$tagstamp" "$dir/c.flv" "$dir/c.flv" >/dev/null 2>&1
 }
 
+case_tagstamp_on_fuse() {
+    fuse_mount "$dir/source" "$dir/fuse" || { skip "cannot mount a FUSE drive (bindfs) here"; return; }
+    cp "$work/clip.flv" "$dir/source/c.flv"
+    "$tagstamp" "$dir/fuse/c.flv" "$dir/fuse/c.flv" >/dev/null 2>&1 ||
+        echo "failed on a FUSE drive" >>"$dir/.changed"
+    fuse_unmount "$dir/fuse"
+}
+
+# A writer appends a tag every 20 ms (time enough for a run to finish in between) while tagstamp
+# runs over the file five times: every byte it wrote must be in the file at the end.
+case_tagstamp_while_another_writes() {
+    cp "$work/clip.flv" "$dir/a.flv"
+    python3 - "$tagstamp" "$dir/a.flv" >>"$dir/.changed" <<'PY'
+import os, subprocess, sys, threading, time
+tool, path = sys.argv[1], sys.argv[2]
+data = open(path, 'rb').read()
+at, tag = 13, None
+while at + 11 <= len(data):
+    size = int.from_bytes(data[at + 1:at + 4], 'big')
+    if data[at] == 9:
+        tag = bytearray(data[at:at + 11 + size + 4])
+        last = int.from_bytes(tag[4:7], 'big')
+    at += 11 + size + 4
+appended, done = [0], threading.Event()
+def write():
+    with open(path, 'ab', buffering=0) as out:
+        time_ms = last
+        while not done.is_set():
+            time_ms += 40
+            tag[4:7] = time_ms.to_bytes(3, 'big')
+            out.write(tag)
+            appended[0] += len(tag)
+            time.sleep(0.02)
+writer = threading.Thread(target=write)
+writer.start()
+time.sleep(0.05)
+for _ in range(5):
+    subprocess.run([tool, path, path], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+done.set()
+writer.join()
+lost = len(data) + appended[0] - os.path.getsize(path)
+if lost:
+    print("the writer's bytes were lost: %d" % lost)
+PY
+}
+
 cases=(
     front_stray_word_after_bit_rate
     front_stray_word_after_format
@@ -301,6 +447,14 @@ cases=(
     front_symbolic_link_output
     front_hard_link_output
     front_fifo_input_then_sigterm
+    front_fifo_input_with_writer
+    front_fifo_output_with_reader
+    front_fifo_output_without_reader_then_sigterm
+    front_pipe_in_pipe_out
+    front_dev_stdin_to_dev_stdout
+    front_existing_output_with_input_on_stdin
+    front_picture_sequence
+    front_playlist
     front_sigterm_mid_conversion
     front_sigint_mid_conversion
     front_sighup_mid_conversion
@@ -308,6 +462,8 @@ cases=(
     front_full_disk
     front_full_disk_hard_link
     front_long_name
+    front_input_is_output_by_hard_link
+    front_new_output_on_fuse
     tagstamp_truncated_input
     tagstamp_read_only
     tagstamp_hard_link
@@ -315,7 +471,11 @@ cases=(
     tagstamp_full_disk
     tagstamp_sigkill_mid_write
     tagstamp_leftovers_of_dead_runs
+    tagstamp_on_fuse
+    tagstamp_while_another_writes
 )
+
+[ $# -gt 0 ] && cases=("$@")
 
 # ---- the matrix --------------------------------------------------------------------------------
 
@@ -349,9 +509,10 @@ for name in "${cases[@]}"; do
         rm -f "$dir/.changed"
     fi
 
-    # Any process still running with this case's folder in its arguments.
+    # Any process still running with this case's folder in its arguments or as its working
+    # folder.
     left=0
-    for pid in $(pgrep -f -- "$dir" 2>/dev/null); do
+    for pid in $( { pgrep -f -- "$dir"; working_in "$dir"; } 2>/dev/null | sort -u); do
         [ "$pid" = "$$" ] && continue
         state=$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)
         [ -z "$state" ] || [ "$state" = Z ] && continue

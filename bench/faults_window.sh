@@ -142,6 +142,24 @@ fault_window_option_file_cut_short() {
     "$FW_BUILD/tests/option_files/option_files_format_test" failedWriteNamesFileAndKeepsOldOne
 }
 
+# A read-only option file is refused, also for root.
+fault_window_option_file_read_only() {
+    [ "$2" = run ] || return 0
+    "$FW_BUILD/tests/option_files/option_files_format_test" \
+        "failedWriteNamesFileAndKeepsOldOne:read-only"
+}
+
+# The batch: an input that is its own output through a hard link is refused; a killed batch's
+# private folder goes with the next batch.
+fault_window_batch_input_is_output_by_hard_link() {
+    [ "$2" = run ] || return 0
+    "$FW_BUILD/tests/batch/batch_cli_test" refusesAnOutputThatIsItsInputByAHardLink
+}
+fault_window_batch_stale_temp_folder() {
+    [ "$2" = run ] || return 0
+    "$FW_BUILD/tests/batch/batch_cli_test" removesWhatAKilledRunLeft
+}
+
 # The injector fails on what the engine wrote: the window reports an error, not success.
 fault_window_injector_failure() {
     [ "$2" = run ] || return 0

@@ -9,6 +9,9 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins fonts-dejavu-core
     # Qt's own dialogs and menus in French while the interface is French.
     qt6-translations-l10n
+    # The interface's own catalogues: lrelease compiles them in the build, lupdate keeps them
+    # in step with the code, and CMake's qt_add_translations comes with the tools' package.
+    qt6-tools-dev qt6-l10n-tools
     libopenmpt-dev libsdl2-dev
     ffmpeg flvmeta libgtest-dev util-linux bc
     clang clang-format libclang-rt-dev

@@ -1,11 +1,12 @@
 // Start of the program: with --convert (or --help, --version, a usage
 // error) a console run without any window; else the application, its main
 // window, and the message loop until the main window closes.
-#include "core/batch/batch_command.h"
-#include "core/batch/console_launch.h"
+#include "cli/console_launch.h"
+#include "cli/launch_command.h"
 #include "core/lang/app_title.h"
-#include "core/platform/temp_folders.h"
-#include "core/platform/user_language.h"
+#include "core/lang/language.h"
+#include "core/lang/user_language.h"
+#include "core/temp/stale_folders.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/quit_on_signals.h"
 
@@ -26,7 +27,7 @@ int main(int argc, char **argv)
         // No display is needed, nor touched.
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(AppTitle());
-        return RunConsoleLaunch(command, StartsInFrench(UserLanguageName()));
+        return RunConsoleLaunch(command, StartLanguage(UserLanguageName()));
     }
 
     QApplication app(argc, argv);

@@ -1,8 +1,8 @@
 // The music module as shipped (made by xm-generator, carried as the item
 // XM/COMP1) and the player that plays it on SDL's audio thread. Run with
 // SDL_AUDIODRIVER=dummy, so no sound device is needed.
-#include "core/about/music_player.h"
-#include "core/platform/embedded_items.h"
+#include "audio/music_player.h"
+#include "core/items/embedded_items.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

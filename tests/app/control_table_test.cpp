@@ -138,13 +138,13 @@ void ControlTableTest::tabFollowsTheTablesFocusPositions()
 void ControlTableTest::captionRowsNameControlsOfTheirWindow()
 {
     for (const CaptionRow &row : kCaptionTable) {
-        const QString name = QString::fromLatin1(row.control);
+        const QString name = QString::fromLatin1(row.control());
         QObject *found = nullptr;
         if (row.window == CaptionWindow::Editor)
             found = m_editor.findChild<QObject *>(name);
         else if (!(found = m_window.centralWidget()->findChild<QObject *>(name)))
             found = m_window.menuBar()->findChild<QObject *>(name);
-        QVERIFY2(found, row.control);
+        QVERIFY2(found, row.control());
     }
 }
 

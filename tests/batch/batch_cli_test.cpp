@@ -114,6 +114,8 @@ private slots:
     void stopsCleanlyOnASignal_data();
     void stopsCleanlyOnASignal();
     void refusesCollidingOutputNamesBeforeRunning();
+    void refusesAnOutputThatIsItsInputByAHardLink();
+    void removesWhatAKilledRunLeft();
     void refusesBadUsage_data();
     void refusesBadUsage();
     void redrawsTheLineInPlaceOnATerminal();
@@ -385,6 +387,49 @@ void BatchCliTest::refusesCollidingOutputNamesBeforeRunning()
     QCOMPARE(lines(run.err), QStringList({"vexo: " + m_clipA + " and " + other +
                                           " would both be converted to " + outPath("one.flv")}));
     QCOMPARE(m_out.entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void BatchCliTest::refusesAnOutputThatIsItsInputByAHardLink()
+{
+    const QString input = m_dir.filePath("clips/linked.flv");
+    QVERIFY(QFile::copy(m_clipA, input));
+    const QString output = outPath("linked.flv");
+    QCOMPARE(::link(QFile::encodeName(input).constData(), QFile::encodeName(output).constData()),
+             0);
+    const QByteArray before = contents(input);
+    const Run run = vexo({"--convert", "--overwrite", "--output-dir", m_out.path(), input});
+    QFile::remove(input);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(lines(run.err), QStringList({"vexo: " + input + " would be converted to " + output +
+                                          ", which is also a file to convert"}));
+    QCOMPARE(contents(output), before);
+}
+
+void BatchCliTest::removesWhatAKilledRunLeft()
+{
+    QTemporaryDir tmp;
+    const pid_t dead = fork();
+    if (dead == 0)
+        _exit(0);
+    QCOMPARE(waitpid(dead, nullptr, 0), dead);
+    // A killed run's private folder with the tools in it.
+    const QString stale = tmp.filePath(QString("vexo-%1-Qw3rty").arg(dead));
+    QVERIFY(QDir().mkdir(stale));
+    QVERIFY(QFile::setPermissions(stale, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ExeOwner));
+    for (const char *name : {"ffmpeg", "tagstamp"}) {
+        QFile tool(QDir(stale).filePath(name));
+        QVERIFY(tool.open(QIODevice::WriteOnly));
+    }
+    QProcess process;
+    QProcessEnvironment env = environmentFor(m_home, "C.UTF-8");
+    env.insert("TMPDIR", tmp.path());
+    process.setProcessEnvironment(env);
+    process.start(VEXO_PROGRAM, {"--convert", "--quiet", "--output-dir", m_out.path(), m_clipA});
+    QVERIFY(process.waitForFinished(120000));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
 }
 
 void BatchCliTest::refusesBadUsage_data()

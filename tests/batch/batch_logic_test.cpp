@@ -1,8 +1,8 @@
 // The conversion of many files without its run: the command line, the
 // settings in the order given, output names and clashes, and what is printed.
-#include "core/batch/batch_command.h"
+#include "cli/batch_report.h"
+#include "cli/launch_command.h"
 #include "core/batch/batch_plan.h"
-#include "core/batch/batch_report.h"
 #include "core/encoding/encoding_job.h"
 #include "core/encoding/option_string.h"
 #include "core/lang/messages.h"
@@ -169,8 +169,10 @@ void BatchLogicTest::refusesBadUsage()
     // The language is chosen when the error is shown.
     const LaunchCommand command = ParseLaunchCommand(args);
     QCOMPARE(command.mode, LaunchMode::UsageError);
-    QVERIFY2(command.error.text(false).startsWith(english), qPrintable(command.error.text(false)));
-    QVERIFY2(command.error.text(true).startsWith(french), qPrintable(command.error.text(true)));
+    QVERIFY2(command.error.text(Language::English).startsWith(english),
+             qPrintable(command.error.text(Language::English)));
+    QVERIFY2(command.error.text(Language::French).startsWith(french),
+             qPrintable(command.error.text(Language::French)));
 }
 
 void BatchLogicTest::appliesPresetAndOptionFileInTheOrderGiven()
@@ -186,14 +188,14 @@ void BatchLogicTest::appliesPresetAndOptionFileInTheOrderGiven()
     const SettingsStep file{SettingsStep::Kind::OptionFile, ini};
     const SettingsStep preset{SettingsStep::Kind::Preset, "DivX"};
 
-    const BatchSettings fileThenPreset = BuildBatchSettings({file, preset}, false);
+    const BatchSettings fileThenPreset = BuildBatchSettings({file, preset}, Language::English);
     QVERIFY(fileThenPreset.error.isEmpty());
     QCOMPARE(fileThenPreset.settings.Preset, QString("DivX"));
     QCOMPARE(BuildOptions(fileThenPreset.settings, fileThenPreset.shared.PadColorHex),
              QString(" -s 640x480 -r 30 -b 1000 -deinterlace -padtop 8 -padcolor FF8000"
                      " -ab 128 -ar 44100 -ac 2"));
 
-    const BatchSettings presetThenFile = BuildBatchSettings({preset, file}, false);
+    const BatchSettings presetThenFile = BuildBatchSettings({preset, file}, Language::English);
     QCOMPARE(presetThenFile.settings.Preset, QString("Mine"));
     // Keys missing from the file take their defaults, as the window's Open does.
     QCOMPARE(BuildOptions(presetThenFile.settings, presetThenFile.shared.PadColorHex),
@@ -201,7 +203,7 @@ void BatchLogicTest::appliesPresetAndOptionFileInTheOrderGiven()
                      " -ar 22050 -ac 1"));
 
     // Nothing given: the window's start values, and its worked example.
-    const BatchSettings none = BuildBatchSettings({}, false);
+    const BatchSettings none = BuildBatchSettings({}, Language::English);
     QCOMPARE(BuildOptions(none.settings, none.shared.PadColorHex),
              QString(" -s 320x240 -r 30 -b 250 -hq -deinterlace -ab 64 -ar 22050 -ac 1"));
     QCOMPARE(none.settings, Settings());
@@ -214,37 +216,49 @@ void BatchLogicTest::optionFileSpeaksFrenchButNeverBackToEnglish()
     QTemporaryDir dir;
     const QString french = writeFile(dir, "fr.ini", "[Vexo]\nfrench=1\n");
     const QString english = writeFile(dir, "en.ini", "[Vexo]\nfrench=0\n");
-    QVERIFY(BuildBatchSettings({{SettingsStep::Kind::OptionFile, french}}, false).french);
-    QVERIFY(!BuildBatchSettings({{SettingsStep::Kind::OptionFile, english}}, false).french);
-    QVERIFY(BuildBatchSettings({{SettingsStep::Kind::OptionFile, english}}, true).french);
+    QVERIFY(BuildBatchSettings({{SettingsStep::Kind::OptionFile, french}}, Language::English)
+                .language == Language::French);
+    QVERIFY(BuildBatchSettings({{SettingsStep::Kind::OptionFile, english}}, Language::English)
+                .language == Language::English);
+    QVERIFY(BuildBatchSettings({{SettingsStep::Kind::OptionFile, english}}, Language::French)
+                .language == Language::French);
 }
 
 void BatchLogicTest::refusesUnreadableOrBrokenOptionFiles()
 {
     QTemporaryDir dir;
     const SettingsStep missing{SettingsStep::Kind::OptionFile, dir.filePath("none.ini")};
-    const BatchSettings a = BuildBatchSettings({missing}, false);
-    QVERIFY2(a.error.text(false).startsWith("cannot read the option file " + missing.value),
-             qPrintable(a.error.text(false)));
+    const BatchSettings a = BuildBatchSettings({missing}, Language::English);
+    QVERIFY2(
+        a.error.text(Language::English).startsWith("cannot read the option file " + missing.value),
+        qPrintable(a.error.text(Language::English)));
 
     const SettingsStep folder{SettingsStep::Kind::OptionFile, dir.path()};
-    QVERIFY(BuildBatchSettings({folder}, false).error.text(false).contains("it is a folder"));
+    QVERIFY(BuildBatchSettings({folder}, Language::English)
+                .error.text(Language::English)
+                .contains("it is a folder"));
 
     // Read as the window reads option files: a FIFO is never opened (it would
     // wait for a writer for ever) and a file past the size limit is refused.
     const QString fifo = dir.filePath("fifo.ini");
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const BatchSettings f = BuildBatchSettings({{SettingsStep::Kind::OptionFile, fifo}}, false);
-    QVERIFY2(f.error.text(false).contains("not a regular file"), qPrintable(f.error.text(false)));
+    const BatchSettings f =
+        BuildBatchSettings({{SettingsStep::Kind::OptionFile, fifo}}, Language::English);
+    QVERIFY2(f.error.text(Language::English).contains("not a regular file"),
+             qPrintable(f.error.text(Language::English)));
     const QString huge = writeFile(dir, "huge.ini", "[Vexo]\nPreset=DivX\n");
     QCOMPARE(::truncate(QFile::encodeName(huge).constData(), kOptionFileMaxBytes + 1), 0);
-    const BatchSettings h = BuildBatchSettings({{SettingsStep::Kind::OptionFile, huge}}, false);
-    QVERIFY2(h.error.text(false).contains("too large"), qPrintable(h.error.text(false)));
+    const BatchSettings h =
+        BuildBatchSettings({{SettingsStep::Kind::OptionFile, huge}}, Language::English);
+    QVERIFY2(h.error.text(Language::English).contains("too large"),
+             qPrintable(h.error.text(Language::English)));
 
     // The window stops loading at a colour that is no number; here the batch does not start.
     const QString bad = writeFile(dir, "bad.ini", "[Vexo]\nccolor=XYZ123\n");
-    const BatchSettings b = BuildBatchSettings({{SettingsStep::Kind::OptionFile, bad}}, false);
-    QCOMPARE(b.error.text(false), "option file " + bad + ": 'XYZ123' is not a valid number");
+    const BatchSettings b =
+        BuildBatchSettings({{SettingsStep::Kind::OptionFile, bad}}, Language::English);
+    QCOMPARE(b.error.text(Language::English),
+             "option file " + bad + ": 'XYZ123' is not a valid number");
 }
 
 void BatchLogicTest::derivesOutputNamesAsTheWindowDoes()
@@ -270,15 +284,17 @@ void BatchLogicTest::findsCollidingOutputNames()
 {
     Settings video;
     QVERIFY(
-        OutputCollisions(PlanOutputs({"/a/x.avi", "/b/y.avi"}, video, "/out"), false).isEmpty());
-    const QStringList twice =
-        OutputCollisions(PlanOutputs({"/a/x.avi", "/b/y.avi", "/b/x.mp4"}, video, "/out"), false);
+        OutputCollisions(PlanOutputs({"/a/x.avi", "/b/y.avi"}, video, "/out"), Language::English)
+            .isEmpty());
+    const QStringList twice = OutputCollisions(
+        PlanOutputs({"/a/x.avi", "/b/y.avi", "/b/x.mp4"}, video, "/out"), Language::English);
     QCOMPARE(twice, QStringList{"/a/x.avi and /b/x.mp4 would both be converted to /out/x.flv"});
-    QCOMPARE(OutputCollisions(PlanOutputs({"/a/x.avi", "/a/x.avi"}, video, "/out"), true),
-             QStringList{"/a/x.avi et /a/x.avi seraient tous deux convertis en /out/x.flv"});
+    QCOMPARE(
+        OutputCollisions(PlanOutputs({"/a/x.avi", "/a/x.avi"}, video, "/out"), Language::French),
+        QStringList{"/a/x.avi et /a/x.avi seraient tous deux convertis en /out/x.flv"});
     // An output that would replace another input of the same batch.
-    const QStringList overInput =
-        OutputCollisions(PlanOutputs({"/out/x.avi", "/out/x.flv"}, video, "/out"), false);
+    const QStringList overInput = OutputCollisions(
+        PlanOutputs({"/out/x.avi", "/out/x.flv"}, video, "/out"), Language::English);
     QVERIFY(overInput.contains(
         "/out/x.avi would be converted to /out/x.flv, which is also a file to convert"));
 }
@@ -286,23 +302,24 @@ void BatchLogicTest::findsCollidingOutputNames()
 void BatchLogicTest::drawsTheLiveLine()
 {
     const auto p = progressAt(45.3, 10.0, 22.0, 1.0);
-    QCOMPARE(LiveLine(3, 12, "/clips/holiday.avi", p, false, 0),
+    QCOMPARE(LiveLine(3, 12, "/clips/holiday.avi", p, Language::English, 0),
              QString("[3/12] holiday.avi  45 %  0:12 left"));
-    QCOMPARE(LiveLine(3, 12, "/clips/holiday.avi", p, true, 0),
+    QCOMPARE(LiveLine(3, 12, "/clips/holiday.avi", p, Language::French, 0),
              QString("[3/12] holiday.avi  45 %  reste 0:12"));
     // Before the engine knows the length: the name alone.
-    QCOMPARE(LiveLine(1, 2, "a.avi", vexo::EngineProgress{}, false, 80), QString("[1/2] a.avi"));
+    QCOMPARE(LiveLine(1, 2, "a.avi", vexo::EngineProgress{}, Language::English, 80),
+             QString("[1/2] a.avi"));
 }
 
 void BatchLogicTest::fitsTheLiveLineInTheTerminal()
 {
     const auto p = progressAt(45, 10, 22, 1);
     const QString name = "my_holiday_video_2007.avi";
-    QCOMPARE(LiveLine(3, 12, name, p, false, 80),
+    QCOMPARE(LiveLine(3, 12, name, p, Language::English, 80),
              QString("[3/12] my_holiday_video_2007.avi  45 %  0:12 left"));
-    QCOMPARE(LiveLine(3, 12, name, p, false, 45),
+    QCOMPARE(LiveLine(3, 12, name, p, Language::English, 45),
              QString("[3/12] my_ho...o_2007.avi  45 %  0:12 left"));
-    QCOMPARE(LiveLine(3, 12, name, p, false, 20), QString("[3/12] my_ho...o_20"));
+    QCOMPARE(LiveLine(3, 12, name, p, Language::English, 20), QString("[3/12] my_ho...o_20"));
 }
 
 void BatchLogicTest::summarisesAndChoosesTheExitCode_data()
@@ -336,7 +353,7 @@ void BatchLogicTest::summarisesAndChoosesTheExitCode()
     QFETCH(QString, summary);
     QFETCH(int, exitCode);
 
-    QCOMPARE(SummaryLine(tally, 65'400, false), summary);
+    QCOMPARE(SummaryLine(tally, 65'400, Language::English), summary);
     QCOMPARE(BatchExitCode(tally, signal), exitCode);
 }
 
@@ -346,7 +363,7 @@ void BatchLogicTest::formatsElapsedTime()
     QCOMPARE(FormatElapsed(59'999), QString("0:59"));
     QCOMPARE(FormatElapsed(600'000), QString("10:00"));
     QCOMPARE(FormatElapsed(3'723'000), QString("1:02:03"));
-    QCOMPARE(SummaryLine({1, 2, 3, 4}, 5'000, true),
+    QCOMPARE(SummaryLine({1, 2, 3, 4}, 5'000, Language::French),
              QString("Convertis : 1   Ignorés : 2   Echecs : 3   Non traités : 4   Durée totale "
                      ": 0:05"));
 }
@@ -355,8 +372,8 @@ void BatchLogicTest::everyTextExistsInBothLanguages()
 {
     for (int t = int(MessageId::BatchUsage); t <= int(MessageId::BatchTotalTime); ++t) {
         const auto text = MessageId(t);
-        const QString french = MessageText(text, true);
-        const QString english = MessageText(text, false);
+        const QString french = MessageText(text, Language::French);
+        const QString english = MessageText(text, Language::English);
         QVERIFY2(!french.isEmpty() && !english.isEmpty(), qPrintable(QString::number(t)));
         QVERIFY2(french != english, qPrintable(english));
         // The same placeholders in both, so that either language takes the same arguments.

@@ -2,10 +2,11 @@
 // the injector finishes a conversion and a stop that the engine heard before
 // the batch did, played by stand-in tools; and an output that appears after
 // the batch found its name free, met by the real tools.
+#include "cli/batch_console.h"
 #include "core/batch/batch_runner.h"
-#include "core/encoding/child_job.h"
+#include "core/encoding/child_process_runner.h"
 #include "core/encoding/process_runner.h"
-#include "core/platform/temp_dir.h"
+#include "core/temp/private_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,7 +119,7 @@ private:
     BatchRunner *makeRunner();
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TempDir> m_tempDir;
+    std::unique_ptr<PrivateFolder> m_tempDir;
     std::unique_ptr<BatchConsole> m_console;
     std::FILE *m_out = nullptr;
     std::FILE *m_err = nullptr;
@@ -130,7 +131,7 @@ void BatchRunnerTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(QDir().mkpath(m_dir->filePath("tmp")));
-    m_tempDir = std::make_unique<TempDir>(m_dir->filePath("tmp"));
+    m_tempDir = std::make_unique<PrivateFolder>(m_dir->filePath("tmp"));
     m_out = std::tmpfile();
     m_err = std::tmpfile();
     m_console = std::make_unique<BatchConsole>(m_out, m_err, false);
@@ -153,9 +154,8 @@ void BatchRunnerTest::cleanup()
 
 BatchRunner *BatchRunnerTest::makeRunner()
 {
-    LaunchCommand command;
-    command.mode = LaunchMode::Convert;
-    auto *runner = new BatchRunner(command, BatchSettings(), m_items, *m_console, *m_tempDir);
+    auto *runner = new BatchRunner(BatchSettings(), m_items, false, *m_tempDir);
+    m_console->follow(*runner, Verbosity::Normal);
     runner->setRunnerFactory([this] { return std::make_unique<StandIn>(m_script); });
     return runner;
 }
@@ -209,16 +209,14 @@ void BatchRunnerTest::answersTheEnginesOverwriteQuestion()
     m_items.removeLast();
     QVERIFY(makeClip(m_items[0].input));
     const QString output = m_items[0].output;
-    LaunchCommand command;
-    command.mode = LaunchMode::Convert;
-    command.overwrite = overwrite;
-    BatchRunner runner(command, BatchSettings(), m_items, *m_console, *m_tempDir);
+    BatchRunner runner(BatchSettings(), m_items, overwrite, *m_tempDir);
+    m_console->follow(runner, Verbosity::Normal);
     // The file appears just before the real engine starts, so the engine asks the question.
     runner.setRunnerFactory([output] {
         QFile file(output);
         if (!file.exists() && file.open(QIODevice::WriteOnly))
             file.write("the user's own file");
-        return std::make_unique<ChildJob>();
+        return std::make_unique<ChildProcessRunner>();
     });
     const int code = run(runner);
     if (overwrite)

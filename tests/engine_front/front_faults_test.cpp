@@ -1,10 +1,14 @@
 // The engine front where the world is hostile: names that ffmpeg would write to without asking,
-// read-only files and links, signals while it probes a FIFO, a front killed outright, a full
-// file system. Nothing of the user's may be lost, and no process or temporary file left.
+// read-only files and links, signals while it probes a stalled source, a front killed outright,
+// a full file system. Nothing of the user's may be lost, and no process or temporary file left.
 #include "front_support.h"
+#include "support/fuse_mount.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 namespace {
@@ -113,6 +117,42 @@ TEST_F(FrontTest, readOnlyOutputIsRefusedEvenWhenToldYes)
     EXPECT_EQ(hiddenFiles(m_dir), Words{});
 }
 
+// The input under its own name, a hard link or a symbolic link: a re-encoding of itself would
+// take its place, and with it the original.
+TEST_F(FrontTest, inputItselfIsNeverAnOutput)
+{
+    const fs::path input = m_dir / "in.flv";
+    fs::copy_file(clip(), input);
+    fs::create_hard_link(input, m_dir / "hard.flv");
+    fs::create_symlink("in.flv", m_dir / "soft.flv");
+    const std::string before = readFile(input);
+    for (const char *name : {"in.flv", "hard.flv", "soft.flv"}) {
+        SCOPED_TRACE(name);
+        const fs::path output = m_dir / name;
+        const ChildResult run =
+            runFront({"-i", input.string(), "-y", output.string()}, {.input = "y\n"});
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find("'" + output.string() + "' is the input itself"), std::string::npos)
+            << run.err;
+        EXPECT_EQ(readFile(input), before);
+    }
+    EXPECT_EQ(hiddenFiles(m_dir), Words{});
+}
+
+// A name that was free when the conversion began and was taken meanwhile is someone else's.
+TEST_F(FrontTest, nameTakenDuringTheConversionIsLeftToItsOwner)
+{
+    const fs::path output = m_dir / "out.flv";
+    const ChildResult run = runFront({"-i", clip(), "-vf", "realtime", output.string()},
+                                     {.onProgress = [&] { writeFile(output, kPrecious); }});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("'" + output.string() + "' appeared during the conversion"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(readFile(output), kPrecious);
+    EXPECT_EQ(hiddenFiles(m_dir), Words{});
+}
+
 TEST_F(FrontTest, symbolicLinkIsWrittenThroughKeepingModeAndOwner)
 {
     const fs::path target = m_dir / "real.flv";
@@ -167,14 +207,46 @@ TEST_F(FrontTest, hardLinksStayOneFile)
     EXPECT_EQ(hiddenFiles(m_dir), Words{});
 }
 
-// ffprobe blocks for ever on a FIFO that nobody writes. A stop signal must reach it, and the
-// front must end without leaving it behind.
-TEST_F(FrontTest, stopSignalWhileProbingAFifoLeavesNoProcess)
+// A source that never answers: a listening socket that accepts no one. A client's connection
+// is made all the same, and its request waits for ever.
+class StalledServer
 {
-    const fs::path fifo = m_dir / "in.avi";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+public:
+    StalledServer()
+    {
+        m_socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (m_socket < 0 || bind(m_socket, reinterpret_cast<sockaddr *>(&address), size) != 0 ||
+            listen(m_socket, 8) != 0 ||
+            getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &size) != 0)
+            return;
+        m_address = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/in.avi";
+    }
+    ~StalledServer()
+    {
+        if (m_socket >= 0)
+            close(m_socket);
+    }
+    StalledServer(const StalledServer &) = delete;
+    StalledServer &operator=(const StalledServer &) = delete;
+    const std::string &address() const { return m_address; }
+
+private:
+    int m_socket = -1;
+    std::string m_address;
+};
+
+// ffprobe blocks for ever on a source that never answers. A stop signal must reach it, and the
+// front must end without leaving it behind.
+TEST_F(FrontTest, stopSignalWhileProbingAStalledSourceLeavesNoProcess)
+{
+    const StalledServer server;
+    ASSERT_FALSE(server.address().empty());
     // An MPEG output needs the input's frame rate, so the front probes first.
-    Started front = startFront({"-i", fifo.string(), "-b", "250", (m_dir / "out.mpg").string()});
+    Started front = startFront({"-i", server.address(), "-b", "250", (m_dir / "out.mpg").string()});
     ASSERT_GT(front.pid, 0);
     const pid_t probe = waitForChild(front.pid, "ffprobe", "-show_entries");
     ASSERT_GT(probe, 0) << "the front did not start ffprobe";
@@ -213,16 +285,14 @@ TEST_F(FrontTest, stopSignalDuringTheQuestionEndsTheFront)
     EXPECT_EQ(hiddenFiles(m_dir), Words{});
 }
 
-// A FIFO whose writer never writes holds ffprobe for ever: the front gives up the probe after
-// its time limit and goes on (here to ffmpeg, which waits on the FIFO in turn until stopped).
-TEST_F(FrontTest, probeOfAStalledInputHasATimeLimit)
+// The front gives up the probe of a stalled source after its time limit and goes on (here to
+// ffmpeg, which waits on the source in turn until stopped).
+TEST_F(FrontTest, probeOfAStalledSourceHasATimeLimit)
 {
-    const fs::path fifo = m_dir / "in.avi";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    Started front = startFront({"-i", fifo.string(), "-b", "250", (m_dir / "out.mpg").string()});
+    const StalledServer server;
+    ASSERT_FALSE(server.address().empty());
+    Started front = startFront({"-i", server.address(), "-b", "250", (m_dir / "out.mpg").string()});
     ASSERT_GT(front.pid, 0);
-    const int writer = open(fifo.c_str(), O_WRONLY); // waits for the probe to open it
-    ASSERT_GE(writer, 0);
     const pid_t probe = waitForChild(front.pid, "ffprobe", "-show_entries", 5s);
     ASSERT_GT(probe, 0);
     EXPECT_TRUE(waitUntilGone(probe, 25s)) << "the probe was not stopped";
@@ -230,7 +300,6 @@ TEST_F(FrontTest, probeOfAStalledInputHasATimeLimit)
     EXPECT_GT(engine, 0) << "the front did not go on after the probe";
     kill(front.pid, SIGTERM);
     EXPECT_EQ(front.wait(10s), 255);
-    close(writer);
     close(front.input);
     if (engine > 0) {
         EXPECT_TRUE(waitUntilGone(engine, 2s));
@@ -335,6 +404,23 @@ TEST_F(FrontTest, fullFileSystemKeepsAHardLinkedOutput)
     EXPECT_TRUE(readFile(output) == std::string(100 * 1024, 'x')) << "the old output changed";
     EXPECT_TRUE(fs::equivalent(output, small.path() / "other.wav"));
     EXPECT_EQ(hiddenFiles(small.path()), Words{});
+}
+
+// A FUSE drive (bindfs here; sshfs and ntfs-3g alike) refuses the exclusive rename that puts a
+// new output in place; the conversion must not be thrown away for it.
+TEST_F(FrontTest, outputsOnAFuseDriveArePutInPlace)
+{
+    test_support::FuseMount fuse(m_dir / "source", m_dir / "fuse");
+    if (!fuse.mounted())
+        GTEST_SKIP() << fuse.whyNot() << "; the FUSE drive case is not tried";
+    const fs::path output = m_dir / "fuse" / "out.flv";
+    ChildResult run = runFront({"-i", clip(), "-t", "0.5", output.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(probe((m_dir / "source" / "out.flv").string()).at("v.codec_name"), "flv1");
+    run = runFront({"-i", clip(), "-t", "0.5", "-s", "160x120", output.string()}, {.input = "y\n"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(probe((m_dir / "source" / "out.flv").string()).at("v.width"), "160");
+    EXPECT_EQ(hiddenFiles(m_dir / "source"), Words{});
 }
 
 TEST_F(FrontTest, longOutputNamesWork)

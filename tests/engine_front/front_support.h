@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <poll.h>
@@ -39,10 +40,11 @@ struct ChildResult
 
 struct RunSetup
 {
-    std::string input = {};   // fed to standard input, which is then closed
-    Words environment = {};   // "NAME=value" sets, "NAME" removes
-    std::string folder = {};  // working folder
-    int signalOnProgress = 0; // sent once the first progress line has come
+    std::string input = {};                // fed to standard input, which is then closed
+    Words environment = {};                // "NAME=value" sets, "NAME" removes
+    std::string folder = {};               // working folder
+    int signalOnProgress = 0;              // sent once the first progress line has come
+    std::function<void()> onProgress = {}; // called once the first progress line has come
 };
 
 inline ChildResult runProcess(const Words &words, const RunSetup &setup = {})
@@ -124,9 +126,11 @@ inline ChildResult runProcess(const Words &words, const RunSetup &setup = {})
             }
             (i == 0 ? run.out : run.err).append(buffer, static_cast<std::size_t>(got));
         }
-        if (setup.signalOnProgress && !signalled &&
-            run.out.find("progress percent") != std::string::npos) {
-            kill(pid, setup.signalOnProgress);
+        if (!signalled && run.out.find("progress percent") != std::string::npos) {
+            if (setup.signalOnProgress)
+                kill(pid, setup.signalOnProgress);
+            if (setup.onProgress)
+                setup.onProgress();
             signalled = true;
         }
     }

@@ -4,6 +4,7 @@
 #include "front_support.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <vexo/engine_progress.h>
 
 namespace {
@@ -77,8 +78,9 @@ void PrintTo(const Conversion &row, std::ostream *out)
     *out << row.name;
 }
 
-// The ffmpeg the front runs: the system's, and the static 4.1 build that the test set-up puts
-// into the build folder (tests/engine_front/install-ffmpeg-4.sh), which lacks -fps_mode.
+// The ffmpeg the front runs: the system's, and the static 4.1 build that the configure puts
+// into the build folder when asked (tests/engine_front/install-ffmpeg-4.sh), which lacks
+// -fps_mode.
 struct Engine
 {
     const char *name;
@@ -86,6 +88,8 @@ struct Engine
 };
 
 const Engine kEngines41[] = {{"System", ""}, {"Ffmpeg41", VEXO_FFMPEG_41}};
+constexpr const char *kFetchFfmpeg41 =
+    " is missing: configure with -DVEXO_FETCH_OLD_FFMPEG=ON (./test.sh does) to fetch it";
 
 class Converts : public FrontTest,
                  public testing::WithParamInterface<std::tuple<Conversion, Engine>>
@@ -97,8 +101,7 @@ TEST_P(Converts, toWhatFfprobeSees)
     RunSetup setup;
     if (*engine.path) {
         if (!fs::exists(engine.path))
-            GTEST_SKIP() << engine.path << " is missing; tests/engine_front/install-ffmpeg-4.sh "
-                         << "BUILD_DIR puts it there";
+            GTEST_SKIP() << engine.path << kFetchFfmpeg41;
         setup.environment = {std::string("VEXO_FFMPEG=") + engine.path};
     }
     const std::string input = row.sixChannelInput ? sixChannels()
@@ -187,8 +190,7 @@ TEST_P(ReportsProgress, onStandardOutputEndingWithProgressEnd)
     RunSetup setup;
     if (*engine.path) {
         if (!fs::exists(engine.path))
-            GTEST_SKIP() << engine.path << " is missing; tests/engine_front/install-ffmpeg-4.sh "
-                         << "BUILD_DIR puts it there";
+            GTEST_SKIP() << engine.path << kFetchFfmpeg41;
         setup.environment = {std::string("VEXO_FFMPEG=") + engine.path};
     }
     Words args = {"-i", clip()};
@@ -273,6 +275,38 @@ TEST_F(FrontTest, versionIsAskedOnceForEachFfmpeg)
          at = calls.find("-version", at + 1))
         ++versions;
     EXPECT_EQ(versions, 1u) << calls;
+}
+
+// An ffmpeg rewritten in place, with its size and times put back as they were, is asked again.
+TEST_F(FrontTest, versionIsAskedAgainOfAChangedFfmpeg)
+{
+    const fs::path engine = m_dir / "changing" / "ffmpeg";
+    fs::create_directories(engine.parent_path());
+    const auto writeEngine = [&engine](std::string script) {
+        script.resize(160, '#');
+        script.back() = '\n';
+        writeFile(engine, script);
+        fs::permissions(engine, fs::perms(0755));
+    };
+    writeEngine("#!/bin/sh\nexec /usr/bin/ffmpeg \"$@\"\n");
+    const RunSetup setup = {.environment = {"VEXO_FFMPEG=" + engine.string()}};
+    ASSERT_EQ(runFront({"-i", clip(), "-t", "0.2", (m_dir / "a.flv").string()}, setup).status, 0);
+
+    struct stat before;
+    ASSERT_EQ(stat(engine.c_str(), &before), 0);
+    writeEngine("#!/bin/sh\nprintf 'ffmpeg version 3.4.8\\nlibavutil      55. 78.100 / 55. "
+                "78.100\\n'\nexit 0\n");
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, engine.c_str(), times, 0), 0);
+    struct stat after;
+    ASSERT_EQ(stat(engine.c_str(), &after), 0);
+    ASSERT_EQ(after.st_ino, before.st_ino);
+    ASSERT_EQ(after.st_size, before.st_size);
+
+    const ChildResult run =
+        runFront({"-i", clip(), "-t", "0.2", (m_dir / "b.flv").string()}, setup);
+    EXPECT_EQ(run.status, 127) << run.err;
+    EXPECT_NE(run.err.find("version 3.4.8) is too old"), std::string::npos) << run.err;
 }
 
 struct OverwriteCase

@@ -145,6 +145,15 @@ const TranslationCase kTranslations[] = {
     {"OpusRateTaken", "-vn -ar 16000 -acodec libopus", "a.mkv",
      {"-vn", "-ar", "16000", "-acodec", "libopus", "-b:a", "64k"}},
     {"VideoOffNamesNoEncoder", "-vn -ab 96", "a.mp4", {"-vn", "-b:a", "96k"}},
+    {"PictureSequenceRefused", "-f image2", "img%03d.jpg", {}, {}, "numbers a sequence of pictures"},
+    {"PictureSequenceByExtensionRefused", "-an", "a/img%d.PNG", {}, {}, "numbers a sequence"},
+    {"SinglePictureKept", "-frames:v 1", "img.jpg", {"-frames:v", "1", "-b:a", "64k"}},
+    {"UpdatedPictureKept", "-f image2 -update 1", "img%03d.jpg",
+     {"-f", "image2", "-update", "1", "-b:a", "64k"}},
+    {"PercentSignsThatNumberNothing", "-an", "100%%d %x.png", {"-an"}},
+    {"OtherFormatTakesTheNameAsItIs", "-f mjpeg", "x%03d.jpg", {"-f", "mjpeg", "-b:a", "64k"}},
+    {"PlaylistRefused", "-b 250", "a.m3u8", {}, {}, "would be written as hls"},
+    {"TeeRefused", "-f tee", "a.mkv|b.flv", {}, {}, "would be written as tee"},
 };
 // clang-format on
 
@@ -309,6 +318,9 @@ TEST(EngineNames, localNamesCannotBeReadAsProtocolsOrOptions)
     EXPECT_EQ(vexo::engineFileName("concat:a|b"), "file:concat:a|b");
     EXPECT_EQ(vexo::engineFileName("/tmp/a b'c.avi"), "file:/tmp/a b'c.avi");
     EXPECT_EQ(vexo::engineFileName("http://host/clip.avi"), "http://host/clip.avi");
+    EXPECT_EQ(vexo::engineFileName("-"), "-");
+    EXPECT_EQ(vexo::engineFileName("pipe:1"), "pipe:1");
+    EXPECT_EQ(vexo::engineFileName("pipe:x"), "file:pipe:x");
 
     vexo::FrontCommand command;
     command.input = "-in.avi";
@@ -320,7 +332,31 @@ TEST(EngineNames, localNamesCannotBeReadAsProtocolsOrOptions)
         "-hide_banner", "-nostdin", "-nostats", "-progress",
         "pipe:1",       "-threads", "1",        "-i",
         "file:-in.avi", "-b:v",     "250k",     "file:/d/.vexo-1-abcdef/out.flv"};
-    EXPECT_EQ(vexo::engineArguments(command, translation, "/d/.vexo-1-abcdef/out.flv"), expected);
+    EXPECT_EQ(vexo::engineArguments(command, translation, "file:/d/.vexo-1-abcdef/out.flv"),
+              expected);
+}
+
+struct StreamNameCase
+{
+    const char *name;
+    int asInput; // -1: no descriptor
+    int asOutput;
+};
+
+const StreamNameCase kStreamNames[] = {
+    {"-", 0, 1},          {"pipe:", 0, 1},           {"pipe:5", 5, 5},      {"pipe:07", 7, 7},
+    {"pipe:x", -1, -1},   {"/dev/stdin", 0, 0},      {"/dev/stdout", 1, 1}, {"/dev/stderr", 2, 2},
+    {"/dev/fd/9", 9, 9},  {"/proc/self/fd/3", 3, 3}, {"/dev/fd/", -1, -1},  {"/dev/fdx/1", -1, -1},
+    {"clip.avi", -1, -1}, {"-clip.avi", -1, -1},
+};
+
+TEST(EngineNames, standardStreamsAndDescriptors)
+{
+    for (const auto &row : kStreamNames) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(vexo::standardStreamOf(row.name, false).value_or(-1), row.asInput);
+        EXPECT_EQ(vexo::standardStreamOf(row.name, true).value_or(-1), row.asOutput);
+    }
 }
 
 // ffmpeg gets no overwrite switch: the front's own -y or -n before -i stays with the front, and
@@ -331,8 +367,8 @@ TEST(EngineNames, noOverwriteSwitchReachesFfmpeg)
         vexo::splitFrontCommand({"-y", "-n", "-i", "in.avi", "-b", "64", "extra.mp3", "out.flv"});
     const auto translation = vexo::translateOptions(command.options, command.output);
     ASSERT_EQ(translation.outputWordsAt.size(), 1u);
-    const Words args =
-        vexo::engineArguments(command, translation, "/d/o.flv", {"file:/d/.vexo-1-x/extra.mp3"});
+    const Words args = vexo::engineArguments(command, translation, "file:/d/o.flv",
+                                             {"file:/d/.vexo-1-x/extra.mp3"});
     EXPECT_EQ(std::count(args.begin(), args.end(), "-y"), 0);
     EXPECT_EQ(std::count(args.begin(), args.end(), "-n"), 0);
     EXPECT_EQ(std::count(args.begin(), args.end(), "extra.mp3"), 0);

@@ -1,6 +1,6 @@
 // The home page addresses and the help documents' table, without widgets.
 #include "core/about/help_links.h"
-#include "core/platform/embedded_items.h"
+#include "core/items/embedded_items.h"
 
 #include <QTest>
 
@@ -12,16 +12,16 @@ class HelpLinksTest : public QObject
 private slots:
     void choosesHomePageByLanguage_data()
     {
-        QTest::addColumn<bool>("french");
+        QTest::addColumn<Language>("language");
         QTest::addColumn<QString>("address");
-        QTest::newRow("French") << true << "http://www.vexovov.net/flv";
-        QTest::newRow("English") << false << "http://www.vexovov.net/flv/index2.html";
+        QTest::newRow("French") << Language::French << "http://www.vexovov.net/flv";
+        QTest::newRow("English") << Language::English << "http://www.vexovov.net/flv/index2.html";
     }
     void choosesHomePageByLanguage()
     {
-        QFETCH(bool, french);
+        QFETCH(Language, language);
         QFETCH(QString, address);
-        QCOMPARE(HomePageAddress(french), address);
+        QCOMPARE(HomePageAddress(language), address);
     }
 
     void captionsTheLinkWithTheFrenchPage()

@@ -1,8 +1,8 @@
 // The Help menu, the two buttons beside the options field, the home page
 // link and the About item, driven through the real window offscreen. What
 // would be handed to the desktop is caught instead of starting a viewer.
+#include "core/items/embedded_items.h"
 #include "core/lang/app_title.h"
-#include "core/platform/embedded_items.h"
 #include "support/window_test_support.h"
 #include "ui/about/about_box.h"
 #include "ui/main_window/main_window.h"

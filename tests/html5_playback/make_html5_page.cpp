@@ -4,7 +4,7 @@
 // publishes.
 //
 // make_html5_page VIDEO [TITLE]
-#include "core/platform/temp_dir.h"
+#include "core/temp/private_folder.h"
 #include "core/web/html5_export.h"
 
 #include <QCoreApplication>
@@ -23,18 +23,19 @@ int main(int argc, char **argv)
         return 2;
     }
     QTemporaryDir work;
-    TempDir tempDir(work.path());
+    PrivateFolder tempDir(work.path());
     Html5PageExport exporter(tempDir);
     int status = 1;
-    QObject::connect(&exporter, &Html5PageExport::finished, &app,
-                     [&status](const Html5PageResult &result) {
-                         if (!result.error.isEmpty())
-                             std::fprintf(stderr, "%s\n", qPrintable(result.error.text(false)));
-                         status = result.error.isEmpty() ? 0 : 1;
-                         QCoreApplication::exit(status);
-                     });
+    QObject::connect(
+        &exporter, &Html5PageExport::finished, &app, [&status](const Html5PageResult &result) {
+            if (!result.error.isEmpty())
+                std::fprintf(stderr, "%s\n", qPrintable(result.error.text(Language::English)));
+            status = result.error.isEmpty() ? 0 : 1;
+            QCoreApplication::exit(status);
+        });
     // The editor's title at start, unless one is given.
-    exporter.start({args[1], args.size() == 3 ? args[2] : QStringLiteral("myvideo"), false});
+    exporter.start(
+        {args[1], args.size() == 3 ? args[2] : QStringLiteral("myvideo"), Language::English});
     if (exporter.isRunning())
         app.exec();
     return status;

@@ -67,6 +67,12 @@ done
 while IFS= read -r option; do
     grep -q -- "$option" <<< "$vexo_page" || fail "vexo.1 lacks $option"
 done < <(LC_ALL=C "$root/usr/bin/vexo" --help | grep -o -- '--[a-z-]*' | sort -u)
+# ...and every preset that --help lists.
+presets=$(LC_ALL=C "$root/usr/bin/vexo" --help | sed -n 's/^Presets: //p')
+[ -n "$presets" ] || fail "vexo --help lists no presets"
+while IFS= read -r preset; do
+    grep -qF -- "$preset" <<< "$vexo_page" || fail "vexo.1 lacks the preset $preset"
+done < <(tr ',' '\n' <<< "$presets" | sed 's/^ *//')
 
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
 echo "installed $(wc -l < "$scratch/installed.txt") files; all checks passed"

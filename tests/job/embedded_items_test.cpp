@@ -1,6 +1,6 @@
 // Writing the embedded items out: lookup, safe replacement, the private folder.
-#include "core/platform/embedded_items.h"
-#include "core/platform/temp_dir.h"
+#include "core/items/embedded_items.h"
+#include "core/temp/private_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,7 +46,7 @@ void EmbeddedItemsTest::writesExecutableItemsCompleteAndPrivate()
 
     const ExtractResult r =
         ExtractEmbeddedItem(QStringLiteral("EXEFILE"), QStringLiteral("ffmpeg"), dir.path());
-    QVERIFY2(r.ok, qPrintable(r.error.text(false)));
+    QVERIFY2(r.ok, qPrintable(r.error.text(Language::English)));
     QCOMPARE(r.path, dir.filePath(QStringLiteral("ffmpeg")));
     QFile written(r.path);
     QVERIFY(written.open(QIODevice::ReadOnly));
@@ -59,7 +59,7 @@ void EmbeddedItemsTest::writesExecutableItemsCompleteAndPrivate()
 
     const ExtractResult doc =
         ExtractEmbeddedItem(QStringLiteral("TEXT"), QStringLiteral("ffmpegtxt"), dir.path());
-    QVERIFY2(doc.ok, qPrintable(doc.error.text(false)));
+    QVERIFY2(doc.ok, qPrintable(doc.error.text(Language::English)));
     QCOMPARE(QFileInfo(doc.path).fileName(), QStringLiteral("ffmpeg.txt"));
     QVERIFY(!QFileInfo(doc.path).isExecutable());
     QCOMPARE(::stat(QFile::encodeName(doc.path).constData(), &st), 0);
@@ -70,7 +70,7 @@ void EmbeddedItemsTest::writesExecutableItemsCompleteAndPrivate()
     const ExtractResult player =
         ExtractEmbeddedItem(QStringLiteral("FLASH"), QStringLiteral("player1"), dir.path());
     ::umask(savedMask);
-    QVERIFY2(player.ok, qPrintable(player.error.text(false)));
+    QVERIFY2(player.ok, qPrintable(player.error.text(Language::English)));
     QCOMPARE(::stat(QFile::encodeName(player.path).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), 0644);
 }
@@ -87,7 +87,7 @@ void EmbeddedItemsTest::replacesALinkInsteadOfWritingThroughIt()
 
     const ExtractResult r =
         ExtractEmbeddedItem(QStringLiteral("EXEFILE"), QStringLiteral("tagstamp"), dir.path());
-    QVERIFY2(r.ok, qPrintable(r.error.text(false)));
+    QVERIFY2(r.ok, qPrintable(r.error.text(Language::English)));
     QVERIFY(!QFileInfo(r.path).isSymLink());
     QVERIFY(v.open(QIODevice::ReadOnly));
     QCOMPARE(v.readAll(), QByteArray("keep me"));
@@ -99,9 +99,9 @@ void EmbeddedItemsTest::namesTheMissingItemOrUnwritableFile()
     const ExtractResult missing =
         ExtractEmbeddedItem(QStringLiteral("FLASH"), QStringLiteral("player9"), dir.path());
     QVERIFY(!missing.ok);
-    QCOMPARE(missing.error.text(false),
+    QCOMPARE(missing.error.text(Language::English),
              QStringLiteral("The item \"player9\" (FLASH) is missing from this build."));
-    QCOMPARE(missing.error.text(true),
+    QCOMPARE(missing.error.text(Language::French),
              QStringLiteral(
                  "L'\u00e9l\u00e9ment \u00ab player9 \u00bb (FLASH) manque \u00e0 ce programme."));
 
@@ -110,10 +110,10 @@ void EmbeddedItemsTest::namesTheMissingItemOrUnwritableFile()
         ExtractEmbeddedItem(QStringLiteral("EXEFILE"), QStringLiteral("ffmpeg"), noFolder);
     QVERIFY(!unwritable.ok);
     // The system's reason comes in the language of the message.
-    QCOMPARE(unwritable.error.text(false),
+    QCOMPARE(unwritable.error.text(Language::English),
              QStringLiteral("Cannot write %1/ffmpeg: No such file or directory").arg(noFolder));
     QCOMPARE(
-        unwritable.error.text(true),
+        unwritable.error.text(Language::French),
         QStringLiteral("Impossible d'\u00e9crire %1/ffmpeg : Aucun fichier ou dossier de ce nom")
             .arg(noFolder));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 0);
@@ -122,7 +122,7 @@ void EmbeddedItemsTest::namesTheMissingItemOrUnwritableFile()
 void EmbeddedItemsTest::keepsItsTempFolderPrivateAndRemakesIt()
 {
     QTemporaryDir base;
-    TempDir temp(base.path());
+    PrivateFolder temp(base.path());
     const QString first = temp.path();
     QVERIFY(!first.isEmpty());
     QVERIFY(first.startsWith(base.path()));
@@ -147,7 +147,7 @@ void EmbeddedItemsTest::keepsItsTempFolderPrivateAndRemakesIt()
 void EmbeddedItemsTest::removesOnlyItsFilesAndFolderAtClose()
 {
     QTemporaryDir base;
-    TempDir temp(base.path());
+    PrivateFolder temp(base.path());
     const QString folder = temp.path();
     QVERIFY(ExtractEmbeddedItem(QStringLiteral("TEXT"), QStringLiteral("ffmpegtxt"), folder).ok);
     QVERIFY(ExtractEmbeddedItem(QStringLiteral("EXEFILE"), QStringLiteral("ffmpeg"), folder).ok);
@@ -155,7 +155,7 @@ void EmbeddedItemsTest::removesOnlyItsFilesAndFolderAtClose()
     QVERIFY(!QFileInfo::exists(folder));
 
     // Nothing written: removing passes quietly.
-    TempDir unused(base.path());
+    PrivateFolder unused(base.path());
     unused.remove();
     QCOMPARE(QDir(base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 0);
 }

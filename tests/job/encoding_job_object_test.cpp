@@ -3,7 +3,7 @@
 // every stopping point can be reached on purpose.
 #include "core/encoding/encoding_job.h"
 #include "core/encoding/job_rules.h"
-#include "core/platform/temp_dir.h"
+#include "core/temp/private_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,7 +117,7 @@ private:
     std::optional<EncodingJobResult> run(const EncodingJobRequest &request);
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TempDir> m_tempDir;
+    std::unique_ptr<PrivateFolder> m_tempDir;
     std::unique_ptr<EncodingJob> m_job;
     ToolScript m_ffmpeg;
     ToolScript m_tagstamp;
@@ -129,7 +129,7 @@ void EncodingJobObjectTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    m_tempDir = std::make_unique<TempDir>(m_dir->filePath(QStringLiteral("tmp")));
+    m_tempDir = std::make_unique<PrivateFolder>(m_dir->filePath(QStringLiteral("tmp")));
     QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("tmp"))));
     m_job = std::make_unique<EncodingJob>(*m_tempDir);
     m_ffmpeg = {};
@@ -309,7 +309,7 @@ void EncodingJobObjectTest::reportsFailedExtraction()
     QFile file(blocker);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    TempDir unusable(blocker + QStringLiteral("/below"));
+    PrivateFolder unusable(blocker + QStringLiteral("/below"));
     EncodingJob job(unusable);
     job.setRunnerFactory([this] {
         return std::make_unique<StandInRunner>(m_ffmpeg, m_tagstamp, QString(), m_runs);

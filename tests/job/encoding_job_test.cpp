@@ -260,7 +260,8 @@ void EncodingJobTest::convertsToFlvWithMetadataAndShowsResult()
     QVERIFY(flv.left(4096).contains("Vexo VOV Ozezeze"));
 
     auto *result = m_ui->window->findChild<QLabel *>(QStringLiteral("LabelFinal"));
-    QCOMPARE(result->text(), ShownLineBreaks(ResultLineText(output, flv.size(), false)));
+    QCOMPARE(result->text(),
+             ShownLineBreaks(ResultLineText(output, flv.size(), Language::English)));
     // Both lines start at the label's left edge: the break is drawn as one.
     const QImage drawn = result->grab().toImage();
     const int firstLine = firstInkColumn(drawn, 0, drawn.height() / 2);

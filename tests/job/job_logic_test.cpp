@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 using namespace vexo;
 
@@ -107,9 +108,10 @@ void JobLogicTest::writesResultLineInBothLanguages()
 {
     const QLocale c(QLocale::English, QLocale::UnitedStates);
     QCOMPARE(
-        ResultLineText(QStringLiteral("/home/u/holiday_in_bretagne.flv"), 1536, false, c),
+        ResultLineText(QStringLiteral("/home/u/holiday_in_bretagne.flv"), 1536, Language::English,
+                       c),
         QStringLiteral("New File : holid...etagne.flv  Size : 1.5 Ko\n\rClick here to Play :)"));
-    QCOMPARE(ResultLineText(QStringLiteral("/home/u/holiday.flv"), 2, true, c),
+    QCOMPARE(ResultLineText(QStringLiteral("/home/u/holiday.flv"), 2, Language::French, c),
              QStringLiteral("Nouveau Fichier : holiday.flv  Taille : 2 Octets\n\r"
                             "Cliquer ici pour Lancer :)"));
 }
@@ -118,10 +120,10 @@ void JobLogicTest::showsEachLineBreakOnce_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("result line") << ResultLineText(QStringLiteral("/v/a.flv"), 2, false)
+    QTest::newRow("result line") << ResultLineText(QStringLiteral("/v/a.flv"), 2, Language::English)
                                  << "New File : a.flv  Size : 2 Octets\nClick here to Play :)";
     QTest::newRow("same-file message")
-        << JobCheckMessage(JobCheck::SameFile, true)
+        << JobCheckMessage(JobCheck::SameFile, Language::French)
         << "La video source et de destination ne peuvent pas etre identique..\n"
            "Veuillez changer le nom de la vid\u00e9o de destination.";
     QTest::newRow("two breaks") << "a\n\r\n\rb"
@@ -185,10 +187,10 @@ void JobLogicTest::checksJobInputsInOrder()
     QFETCH(int, focus);
     const JobCheck got = CheckJobInputs(input, output, video, audio);
     QCOMPARE(int(got), check);
-    QCOMPARE(JobCheckMessage(got, false), english);
+    QCOMPARE(JobCheckMessage(got, Language::English), english);
     if (got != JobCheck::Ok) {
         QCOMPARE(int(JobCheckFocus(got)), focus);
-        QVERIFY(!JobCheckMessage(got, true).isEmpty());
+        QVERIFY(!JobCheckMessage(got, Language::French).isEmpty());
     }
 }
 
@@ -205,6 +207,10 @@ void JobLogicTest::treatsOtherSpellingsOfInputAsSameFile()
     QVERIFY(QFile::link(real, link));
     QVERIFY(NamesSameFile(real, link));
     QVERIFY(NamesSameFile(real, dir.path() + QStringLiteral("/./clip.avi")));
+    const QString hardLink = dir.filePath(QStringLiteral("other name.flv"));
+    QCOMPARE(::link(QFile::encodeName(real).constData(), QFile::encodeName(hardLink).constData()),
+             0);
+    QVERIFY(NamesSameFile(real, hardLink));
     QVERIFY(!NamesSameFile(real, dir.filePath(QStringLiteral("clip.flv"))));
 }
 
@@ -341,8 +347,8 @@ void JobLogicTest::showsPercentAndTimeLeft()
     QFETCH(QString, french);
     const auto progress = vexo::parseEngineProgressLine(line.toStdString());
     QVERIFY(progress);
-    QCOMPARE(ProgressLabelText(*progress, false), english);
-    QCOMPARE(ProgressLabelText(*progress, true), french);
+    QCOMPARE(ProgressLabelText(*progress, Language::English), english);
+    QCOMPARE(ProgressLabelText(*progress, Language::French), french);
 }
 
 QTEST_GUILESS_MAIN(JobLogicTest)

@@ -1,6 +1,6 @@
 // The console's own texts in the language in force, with real children: one
 // that fails and one that cannot be started.
-#include "core/encoding/child_job.h"
+#include "core/encoding/child_process_runner.h"
 #include "ui/main_window/console_window.h"
 
 #include <QLineEdit>
@@ -19,37 +19,38 @@ private slots:
 
 void ConsoleTextsTest::tellsWhyTheToolEnded_data()
 {
-    QTest::addColumn<bool>("french");
+    QTest::addColumn<Language>("language");
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("hint");
     QTest::addColumn<QString>("ending");
     const QString missing = QStringLiteral("/nonexistent/vexo-tool");
-    QTest::newRow("failed, English") << false << "false"
+    QTest::newRow("failed, English") << Language::English << "false"
                                      << "Type an answer and press Enter"
                                      << "\n[exited with status 1]\n";
-    QTest::newRow("failed, French") << true << "false"
+    QTest::newRow("failed, French") << Language::French << "false"
                                     << "Tapez une r\u00e9ponse puis appuyez sur Entr\u00e9e"
                                     << "\n[termin\u00e9 avec le code 1]\n";
-    QTest::newRow("not started, English") << false << missing << "Type an answer and press Enter"
-                                          << "Could not start " + missing + ": ";
+    QTest::newRow("not started, English")
+        << Language::English << missing << "Type an answer and press Enter"
+        << "Could not start " + missing + ": ";
     QTest::newRow("not started, French")
-        << true << missing << "Tapez une r\u00e9ponse puis appuyez sur Entr\u00e9e"
+        << Language::French << missing << "Tapez une r\u00e9ponse puis appuyez sur Entr\u00e9e"
         << "Impossible de lancer " + missing + " : ";
 }
 
 void ConsoleTextsTest::tellsWhyTheToolEnded()
 {
-    QFETCH(bool, french);
+    QFETCH(Language, language);
     QFETCH(QString, program);
     QFETCH(QString, hint);
     QFETCH(QString, ending);
 
     ConsoleWindow console;
-    console.setFrench(french);
+    console.setLanguage(language);
     QCOMPARE(console.findChild<QLineEdit *>(QStringLiteral("ConsoleInput"))->placeholderText(),
              hint);
-    ChildJob job;
-    QSignalSpy finished(&job, &ChildJob::finished);
+    ChildProcessRunner job;
+    QSignalSpy finished(&job, &ChildProcessRunner::finished);
     console.attach(&job, QStringLiteral("tool"), QStringLiteral("/v/out.flv"),
                    QStringLiteral("command"));
     job.start(program, {});

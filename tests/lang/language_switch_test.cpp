@@ -10,6 +10,7 @@
 using namespace vexo;
 
 Q_DECLARE_METATYPE(CaptionWindow)
+Q_DECLARE_METATYPE(Language)
 
 namespace {
 
@@ -131,33 +132,35 @@ void LanguageSwitchTest::keepsCaptionRowsInOrder()
     QCOMPARE(kCaptionTable.size(), 51u);
     const CaptionRow &r = kCaptionTable.at(row - 1);
     QCOMPARE(r.window, window);
-    QCOMPARE(QString::fromLatin1(r.control), control);
-    QCOMPARE(QString::fromUtf8(r.french), french);
-    QCOMPARE(QString::fromUtf8(r.english), english);
+    QCOMPARE(QString::fromLatin1(r.control()), control);
+    QCOMPARE(CaptionText(r, Language::French), french);
+    QCOMPARE(CaptionText(r, Language::English), english);
 }
 
 void LanguageSwitchTest::plansNothingForTheLanguageInForce_data()
 {
-    QTest::addColumn<bool>("toFrench");
-    QTest::addColumn<bool>("frenchNow");
+    QTest::addColumn<Language>("to");
+    QTest::addColumn<Language>("from");
     QTest::addColumn<bool>("videoOn");
     QTest::addColumn<bool>("changes");
 
-    QTest::newRow("French while French") << true << true << true << false;
-    QTest::newRow("English while English") << false << false << true << false;
-    QTest::newRow("English while English, video off") << false << false << false << false;
-    QTest::newRow("French while English") << true << false << true << true;
-    QTest::newRow("English while French") << false << true << false << true;
+    const Language french = Language::French;
+    const Language english = Language::English;
+    QTest::newRow("French while French") << french << french << true << false;
+    QTest::newRow("English while English") << english << english << true << false;
+    QTest::newRow("English while English, video off") << english << english << false << false;
+    QTest::newRow("French while English") << french << english << true << true;
+    QTest::newRow("English while French") << english << french << false << true;
 }
 
 void LanguageSwitchTest::plansNothingForTheLanguageInForce()
 {
-    QFETCH(bool, toFrench);
-    QFETCH(bool, frenchNow);
+    QFETCH(Language, to);
+    QFETCH(Language, from);
     QFETCH(bool, videoOn);
     QFETCH(bool, changes);
 
-    const std::vector<LanguageStep> plan = LanguageSwitchPlan(toFrench, frenchNow, videoOn);
+    const std::vector<LanguageStep> plan = LanguageSwitchPlan(to, from, videoOn);
     QCOMPARE(plan.empty(), !changes);
     if (changes)
         QCOMPARE(plan.size(), kCaptionTable.size() + kLayoutAdjustments.size());
@@ -165,15 +168,17 @@ void LanguageSwitchTest::plansNothingForTheLanguageInForce()
 
 void LanguageSwitchTest::writesEveryRowInOrderWithLayoutBetween_data()
 {
-    QTest::addColumn<bool>("toFrench");
-    QTest::newRow("to French") << true;
-    QTest::newRow("to English") << false;
+    QTest::addColumn<Language>("to");
+    QTest::addColumn<Language>("from");
+    QTest::newRow("to French") << Language::French << Language::English;
+    QTest::newRow("to English") << Language::English << Language::French;
 }
 
 void LanguageSwitchTest::writesEveryRowInOrderWithLayoutBetween()
 {
-    QFETCH(bool, toFrench);
-    const std::vector<LanguageStep> plan = LanguageSwitchPlan(toFrench, !toFrench, true);
+    QFETCH(Language, to);
+    QFETCH(Language, from);
+    const std::vector<LanguageStep> plan = LanguageSwitchPlan(to, from, true);
 
     // With the video switch on, the captions are exactly the table's column.
     std::vector<LanguageStep> captions;
@@ -183,8 +188,8 @@ void LanguageSwitchTest::writesEveryRowInOrderWithLayoutBetween()
     for (size_t i = 0; i < captions.size(); ++i) {
         const CaptionRow &row = kCaptionTable[i];
         QCOMPARE(captions[i].window, row.window);
-        QCOMPARE(captions[i].control, QString::fromLatin1(row.control));
-        QCOMPARE(captions[i].text, QString::fromUtf8(toFrench ? row.french : row.english));
+        QCOMPARE(captions[i].control, QString::fromLatin1(row.control()));
+        QCOMPARE(captions[i].text, CaptionText(row, to));
     }
 
     // The click area widens after the encode caption, before the browse
@@ -225,12 +230,13 @@ void LanguageSwitchTest::keepsHeadingsInPlaceOverSwitches()
     QFETCH(QList<int>, cropLefts);
 
     Layout layout;
-    bool french = false;
+    Language shown = Language::English;
     for (qsizetype i = 0; i < switches.size(); ++i) {
-        const bool toFrench = switches.at(i) == QLatin1Char('F');
-        const std::vector<LanguageStep> plan = LanguageSwitchPlan(toFrench, french, true);
+        const Language to =
+            switches.at(i) == QLatin1Char('F') ? Language::French : Language::English;
+        const std::vector<LanguageStep> plan = LanguageSwitchPlan(to, shown, true);
         if (!plan.empty())
-            french = toFrench;
+            shown = to;
         applyLayoutSteps(plan, layout);
         QCOMPARE(layout.label4Width, label4Widths.at(i));
         QCOMPARE(layout.staticText17Left, padLefts.at(i));
@@ -240,24 +246,27 @@ void LanguageSwitchTest::keepsHeadingsInPlaceOverSwitches()
 
 void LanguageSwitchTest::namesTheOutputKindInTheNewLanguage_data()
 {
-    QTest::addColumn<bool>("toFrench");
+    QTest::addColumn<Language>("to");
     QTest::addColumn<bool>("videoOn");
     QTest::addColumn<QString>("heading");
 
-    QTest::newRow("French, video") << true << true << "Enregistrer la vidéo sous :";
-    QTest::newRow("English, video") << false << true << "Output video :";
-    QTest::newRow("French, audio only") << true << false << "Sortie Audio :";
-    QTest::newRow("English, audio only") << false << false << "Output Audio :";
+    const Language french = Language::French;
+    const Language english = Language::English;
+    QTest::newRow("French, video") << french << true << "Enregistrer la vidéo sous :";
+    QTest::newRow("English, video") << english << true << "Output video :";
+    QTest::newRow("French, audio only") << french << false << "Sortie Audio :";
+    QTest::newRow("English, audio only") << english << false << "Output Audio :";
 }
 
 void LanguageSwitchTest::namesTheOutputKindInTheNewLanguage()
 {
-    QFETCH(bool, toFrench);
+    QFETCH(Language, to);
     QFETCH(bool, videoOn);
     QFETCH(QString, heading);
 
-    const std::vector<LanguageStep> plan = LanguageSwitchPlan(toFrench, !toFrench, videoOn);
-    const std::vector<LanguageStep> withVideo = LanguageSwitchPlan(toFrench, !toFrench, true);
+    const Language from = to == Language::French ? Language::English : Language::French;
+    const std::vector<LanguageStep> plan = LanguageSwitchPlan(to, from, videoOn);
+    const std::vector<LanguageStep> withVideo = LanguageSwitchPlan(to, from, true);
     QCOMPARE(plan.size(), withVideo.size());
     for (size_t i = 0; i < plan.size(); ++i) {
         if (plan[i].control == QLatin1String("Label2"))

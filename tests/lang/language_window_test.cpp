@@ -10,10 +10,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <algorithm>
 #include <memory>
+#include <string_view>
 
 using namespace vexo;
 
@@ -32,6 +35,12 @@ QString captionOf(const QObject *control)
     if (auto *menu = qobject_cast<const QMenu *>(control))
         return menu->title();
     return control->property("text").toString();
+}
+
+const CaptionRow &captionRow(std::string_view control)
+{
+    return *std::find_if(kCaptionTable.begin(), kCaptionTable.end(),
+                         [control](const CaptionRow &row) { return row.control() == control; });
 }
 
 } // namespace
@@ -55,6 +64,9 @@ private slots:
     void startsInFrenchOnlyForExactlyFrancais_data();
     void startsInFrenchOnlyForExactlyFrancais();
     void companionWindowsMadeOnFirstUseSpeakTheWindowsLanguage();
+    void offersEveryLanguageInTheMenu_data();
+    void offersEveryLanguageInTheMenu();
+    void editorFollowsTheLanguageItIsToldOf();
 
 private:
     // A main-window control by name: the client area's widgets, then the
@@ -82,8 +94,8 @@ private:
         for (const CaptionRow &row : kCaptionTable) {
             if (row.window != CaptionWindow::Main)
                 continue;
-            const QObject *o = mainControl(QString::fromLatin1(row.control));
-            QString line = QString::fromLatin1(row.control) + u'|' + captionOf(o);
+            const QObject *o = mainControl(QString::fromLatin1(row.control()));
+            QString line = QString::fromLatin1(row.control()) + u'|' + captionOf(o);
             if (auto *w = qobject_cast<const QWidget *>(o))
                 line += QStringLiteral("|%1,%2 %3x%4")
                             .arg(w->x())
@@ -114,7 +126,7 @@ void LanguageWindowTest::init()
     m_window->setCompanionWindows(nullptr, m_editor);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QVERIFY(!m_window->model().french());
+    QCOMPARE(m_window->model().language(), Language::English);
 }
 
 void LanguageWindowTest::cleanup()
@@ -132,9 +144,9 @@ void LanguageWindowTest::showsEveryMainCaptionInTheChosenLanguage_data()
     for (const CaptionRow &row : kCaptionTable) {
         ++number;
         if (row.window == CaptionWindow::Main)
-            QTest::addRow("row %d %s", number, row.control)
-                << QString::fromLatin1(row.control) << QString::fromUtf8(row.french)
-                << QString::fromUtf8(row.english);
+            QTest::addRow("row %d %s", number, row.control())
+                << QString::fromLatin1(row.control()) << CaptionText(row, Language::French)
+                << CaptionText(row, Language::English);
     }
 }
 
@@ -148,13 +160,13 @@ void LanguageWindowTest::showsEveryMainCaptionInTheChosenLanguage()
     QVERIFY2(o, qPrintable(control));
     QCOMPARE(captionOf(o), english); // as built
     choose("Francais1");
-    QVERIFY(m_window->model().french());
+    QCOMPARE(m_window->model().language(), Language::French);
     QCOMPARE(captionOf(o), french);
     // A label grows with its caption where the French one is longer.
     if (auto *label = qobject_cast<const QLabel *>(o))
         QVERIFY(label->width() >= label->sizeHint().width());
     choose("English1");
-    QVERIFY(!m_window->model().french());
+    QCOMPARE(m_window->model().language(), Language::English);
     QCOMPARE(captionOf(o), english);
 }
 
@@ -162,14 +174,14 @@ void LanguageWindowTest::changesNothingForTheLanguageInForce()
 {
     const QStringList asBuilt = snapshot();
     choose("English1");
-    QVERIFY(!m_window->model().french());
+    QCOMPARE(m_window->model().language(), Language::English);
     QCOMPARE(snapshot(), asBuilt);
 
     choose("Francais1");
     const QStringList french = snapshot();
     QVERIFY(french != asBuilt);
     choose("Francais1");
-    QVERIFY(m_window->model().french());
+    QCOMPARE(m_window->model().language(), Language::French);
     QCOMPARE(snapshot(), french);
 }
 
@@ -206,6 +218,11 @@ void LanguageWindowTest::keepsHeadingsInPlaceOverSwitches()
         // Only the left edges move.
         QCOMPARE(widget("StaticText17")->y(), 247);
         QCOMPARE(widget("StaticText18")->y(), 247);
+        // The application's own notice of the change comes later and moves nothing.
+        QCoreApplication::processEvents();
+        QCOMPARE(widget("StaticText17")->x(), padLefts.at(i));
+        QCOMPARE(widget("StaticText18")->x(), cropLefts.at(i));
+        QCOMPARE(widget("Label4")->width(), label4Widths.at(i));
     }
 }
 
@@ -239,14 +256,14 @@ void LanguageWindowTest::switchesEditorCaptionsShownOrHidden()
 
     for (const char *item : {"Francais1", "English1"}) {
         choose(item);
-        const bool french = m_window->model().french();
+        const Language language = m_window->model().language();
         for (const CaptionRow &row : kCaptionTable) {
             if (row.window != CaptionWindow::Editor)
                 continue;
-            const QString name = QString::fromLatin1(row.control);
+            const QString name = QString::fromLatin1(row.control());
             const QObject *o = m_editor->findChild<QObject *>(name);
             QVERIFY2(o, qPrintable(name + QStringLiteral(" is missing from the editor")));
-            QCOMPARE(captionOf(o), QString::fromUtf8(french ? row.french : row.english));
+            QCOMPARE(captionOf(o), CaptionText(row, language));
         }
     }
     QCOMPARE(m_editor->isVisible(), shown);
@@ -275,10 +292,10 @@ void LanguageWindowTest::startsInFrenchOnlyForExactlyFrancais()
     MainWindow window;
     auto *editor = new HtmlCodeEditor(&window);
     window.setCompanionWindows(nullptr, editor);
-    QVERIFY(!window.model().french());
+    QCOMPARE(window.model().language(), Language::English);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(window.model().french(), french);
+    QCOMPARE(window.model().language() == Language::French, french);
     const auto *input = window.centralWidget()->findChild<QWidget *>(QStringLiteral("Label1"));
     QCOMPARE(captionOf(input),
              french ? QStringLiteral("Vidéo à convertir :") : QStringLiteral("Imput video :"));
@@ -309,6 +326,50 @@ void LanguageWindowTest::companionWindowsMadeOnFirstUseSpeakTheWindowsLanguage()
     auto *about = window.findChild<AboutBox *>();
     QVERIFY(about && about->isVisible());
     about->close();
+}
+
+void LanguageWindowTest::offersEveryLanguageInTheMenu_data()
+{
+    QTest::addColumn<int>("row");
+    for (std::size_t i = 0; i < kLanguages.size(); ++i)
+        QTest::newRow(kLanguages[i].code) << int(i);
+}
+
+void LanguageWindowTest::offersEveryLanguageInTheMenu()
+{
+    QFETCH(int, row);
+    const LanguageRow &language = kLanguages[std::size_t(row)];
+    auto *menu = m_window->menuBar()->findChild<QMenu *>(QStringLiteral("Language1"));
+    QVERIFY(menu);
+    QCOMPARE(menu->actions().size(), qsizetype(kLanguages.size()));
+    QAction *item = menu->actions().at(row);
+    QCOMPARE(item->objectName(), QString::fromLatin1(language.menuEntry));
+    QCOMPARE(item->text(), QString::fromUtf8(language.menuCaption));
+    item->trigger();
+    QCOMPARE(m_window->model().language(), language.language);
+    QCOMPARE(captionOf(mainControl(QStringLiteral("Label3"))),
+             CaptionText(captionRow("Label3"), language.language));
+    // The entries keep their captions in every language.
+    QCOMPARE(item->text(), QString::fromUtf8(language.menuCaption));
+}
+
+void LanguageWindowTest::editorFollowsTheLanguageItIsToldOf()
+{
+    // Whatever tells the application its language changed reaches the
+    // editor, which reads the language from its source; its fields stay.
+    Language told = Language::English;
+    HtmlCodeEditor editor;
+    editor.setLanguageSource([&told] { return told; });
+    auto *title = editor.findChild<QLabel *>(QStringLiteral("Label11"));
+    auto *videoName = editor.findChild<QLineEdit *>(QStringLiteral("Edit3"));
+    QVERIFY(title && videoName);
+    videoName->setText(QStringLiteral("clip"));
+    QCOMPARE(title->text(), QStringLiteral("Title:"));
+    told = Language::French;
+    QCoreApplication::postEvent(&editor, new QEvent(QEvent::LanguageChange));
+    QTRY_COMPARE(title->text(), QStringLiteral("Titre:"));
+    QCOMPARE(videoName->text(), QStringLiteral("clip"));
+    QCOMPARE(editor.findChild<QLabel *>(QStringLiteral("Panel1"))->size(), QSize(121, 25));
 }
 
 QTEST_MAIN(LanguageWindowTest)

@@ -30,16 +30,16 @@ void QtCatalogueTest::goesInAndOutOnce()
         QSKIP(qPrintable(catalogue + QStringLiteral(" is not installed (Debian package "
                                                     "qt6-translations-l10n)")));
     QCOMPARE(cancelText(), QStringLiteral("Cancel"));
-    QVERIFY(UseQtCatalogue(true));
+    QVERIFY(UseQtCatalogue(Language::French));
     QCOMPARE(cancelText(), QStringLiteral("Annuler"));
     // French twice, then English once: nothing of it is left behind.
-    QVERIFY(UseQtCatalogue(true));
-    QVERIFY(UseQtCatalogue(false));
+    QVERIFY(UseQtCatalogue(Language::French));
+    QVERIFY(UseQtCatalogue(Language::English));
     QCOMPARE(cancelText(), QStringLiteral("Cancel"));
-    QVERIFY(UseQtCatalogue(false));
-    QVERIFY(UseQtCatalogue(true));
+    QVERIFY(UseQtCatalogue(Language::English));
+    QVERIFY(UseQtCatalogue(Language::French));
     QCOMPARE(cancelText(), QStringLiteral("Annuler"));
-    QVERIFY(UseQtCatalogue(false));
+    QVERIFY(UseQtCatalogue(Language::English));
 }
 
 QTEST_GUILESS_MAIN(QtCatalogueTest)

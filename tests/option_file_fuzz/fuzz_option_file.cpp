@@ -14,7 +14,7 @@ struct Loaded
 {
     Settings settings;
     QString padColorHex;
-    bool french = false;
+    Language language = Language::English;
     QList<OptionValue> values; // what saving them writes
 };
 
@@ -30,9 +30,9 @@ Loaded load(const QByteArray &bytes)
         else if (o.key->kind == OptionKind::Colour)
             l.padColorHex = o.text;
         else
-            l.french = o.ticked;
+            l.language = o.ticked ? Language::French : Language::English;
     }
-    l.values = OptionValuesToSave(l.settings, l.padColorHex, l.french);
+    l.values = OptionValuesToSave(l.settings, l.padColorHex, l.language);
     return l;
 }
 

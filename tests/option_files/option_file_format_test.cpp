@@ -13,6 +13,7 @@
 #include <QTest>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace vexo;
 
@@ -91,8 +92,9 @@ void OptionFileFormatTest::writesStartUpSettingsAsExampleFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("MyOptions.ini"));
     UserText failure;
-    QVERIFY(SaveOptionFile(path, OptionValuesToSave(Settings{}, QStringLiteral("000000"), false),
-                           &failure));
+    QVERIFY(SaveOptionFile(
+        path, OptionValuesToSave(Settings{}, QStringLiteral("000000"), Language::English),
+        &failure));
     QVERIFY(failure.isEmpty());
     QCOMPARE(readAll(path), kStartUpFile);
     // Only the file itself: the temporary file was renamed over it.
@@ -291,25 +293,34 @@ void OptionFileFormatTest::failedWriteNamesFileAndKeepsOldOne_data()
 {
     QTest::addColumn<QString>("name");  // relative to a fresh folder holding "old.ini"
     QTest::addColumn<int>("sizeLimit"); // bytes any file may grow to; 0: none
+    QTest::addColumn<int>("oldMode");
+    QTest::addColumn<int>("problem");
 
-    QTest::newRow("folder is a regular file") << "old.ini/new.ini" << 0;
-    QTest::newRow("folder missing") << "gone/new.ini" << 0;
+    const int unwritable = int(MessageId::FileUnwritable);
+    QTest::newRow("folder is a regular file") << "old.ini/new.ini" << 0 << 0644 << unwritable;
+    QTest::newRow("folder missing") << "gone/new.ini" << 0 << 0644 << unwritable;
     // The write itself fails half-way: the old file must not be the one cut
     // short. Smaller than any write buffer, so the failure shows only when
     // the buffered bytes reach the file.
-    QTest::newRow("write cut short") << "old.ini" << 64;
+    QTest::newRow("write cut short") << "old.ini" << 64 << 0644 << unwritable;
+    // Refused by its mode, also for root, whom the permissions would let write.
+    QTest::newRow("read-only") << "old.ini" << 0 << 0444 << int(MessageId::FileReadOnly);
 }
 
 void OptionFileFormatTest::failedWriteNamesFileAndKeepsOldOne()
 {
     QFETCH(QString, name);
     QFETCH(int, sizeLimit);
+    QFETCH(int, oldMode);
+    QFETCH(int, problem);
     QTemporaryDir dir;
     const QByteArray old = "[Vexo]\r\nPreset=Old\r\n[Mine]\r\nx=1\r\n";
-    QVERIFY(writeAll(dir.filePath(QStringLiteral("old.ini")), old));
+    const QByteArray oldPath = QFile::encodeName(dir.filePath(QStringLiteral("old.ini")));
+    QVERIFY(writeAll(QFile::decodeName(oldPath), old));
+    QCOMPARE(::chmod(oldPath.constData(), mode_t(oldMode)), 0);
     const QString path = dir.filePath(name);
     const QList<OptionValue> values =
-        OptionValuesToSave(Settings{}, QStringLiteral("000000"), false);
+        OptionValuesToSave(Settings{}, QStringLiteral("000000"), Language::English);
 
     UserText failure;
     bool saved = true;
@@ -320,10 +331,15 @@ void OptionFileFormatTest::failedWriteNamesFileAndKeepsOldOne()
         saved = SaveOptionFile(path, values, &failure);
     }
     QVERIFY(!saved);
-    const QString error = failure.text(false);
+    QCOMPARE(int(failure.id), problem);
+    const QString error = failure.text(Language::English);
     QVERIFY2(error.contains(path), qPrintable(error));
-    QVERIFY2(failure.text(true).contains(path), qPrintable(failure.text(true)));
+    QVERIFY2(failure.text(Language::French).contains(path),
+             qPrintable(failure.text(Language::French)));
     QCOMPARE(readAll(dir.filePath(QStringLiteral("old.ini"))), old);
+    struct stat info;
+    QCOMPARE(::stat(oldPath.constData(), &info), 0);
+    QCOMPARE(int(info.st_mode & 07777), oldMode);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("old.ini")});
 }

@@ -216,7 +216,7 @@ void OptionFileWindowTest::roundTripRestoresKeptValuesOnly()
     QCOMPARE(m_ui->window->sharedValues().PadColorHex, QStringLiteral("12AB05"));
     QCOMPARE(swatch(), QColor(0x12, 0xAB, 0x05));
     QCOMPARE(m_ui->window->sharedValues().OutputExt, QStringLiteral(".wmv"));
-    QVERIFY(m_ui->window->model().french());
+    QCOMPARE(m_ui->window->model().language(), Language::French);
     QCOMPARE(control<QLineEdit>("Edit1")->text(), QStringLiteral("/clips/in.avi"));
     QCOMPARE(control<QLineEdit>("Edit2")->text(), QStringLiteral("/clips/out.wmv"));
     // Audio went off with the file: its group is covered.
@@ -279,7 +279,7 @@ void OptionFileWindowTest::missingFileGivesEveryDefault()
         expected.*text = QString();
     QVERIFY(m_ui->window->settings() == expected);
     QCOMPARE(m_ui->window->sharedValues().PadColorHex, QStringLiteral("000000"));
-    QVERIFY(!m_ui->window->model().french());
+    QCOMPARE(m_ui->window->model().language(), Language::English);
 }
 
 void OptionFileWindowTest::videoSwitchFromFileRunsItsRule_data()
@@ -338,10 +338,10 @@ void OptionFileWindowTest::languageFromFileSwitchesOnlyToFrench()
     QFETCH(bool, frenchAfter);
     if (frenchBefore)
         m_ui->window->findChild<QAction *>(QStringLiteral("Francais1"))->trigger();
-    QCOMPARE(m_ui->window->model().french(), frenchBefore);
+    QCOMPARE(m_ui->window->model().language() == Language::French, frenchBefore);
 
     loadLines(lines);
-    QCOMPARE(m_ui->window->model().french(), frenchAfter);
+    QCOMPARE(m_ui->window->model().language() == Language::French, frenchAfter);
     QCOMPARE(control<QLabel>("Label3")->text(),
              frenchAfter ? QStringLiteral("Encoder Maintenant !") : QStringLiteral("Encode Now !"));
     // The headings never drift, however often the switch is asked.
@@ -385,7 +385,7 @@ void OptionFileWindowTest::padColourFromFileOrStopsAtInvalidOne()
     QCOMPARE(control<QLineEdit>("PadTop")->text(), stops ? QString() : QStringLiteral("7"));
     QCOMPARE(control<QComboBox>("AudioBitrate")->currentText(),
              stops ? QStringLiteral("32") : QStringLiteral("96"));
-    QCOMPARE(m_ui->window->model().french(), !stops);
+    QCOMPARE(m_ui->window->model().language() == Language::French, !stops);
     QCOMPARE(message.seen, stops);
     if (stops) {
         QCOMPARE(message.title, AppTitle());

@@ -144,21 +144,21 @@ void Html5PageWindowTest::typeTitle(const QString &title)
 
 void Html5PageWindowTest::entryAndEditorCodeInBothLanguages_data()
 {
-    QTest::addColumn<bool>("french");
+    QTest::addColumn<Language>("language");
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("posterHeading");
-    QTest::newRow("English") << false << "For HTML5 (MP4, WebM)"
+    QTest::newRow("English") << Language::English << "For HTML5 (MP4, WebM)"
                              << "Poster:";
-    QTest::newRow("French") << true << "Pour HTML5 (MP4, WebM)"
+    QTest::newRow("French") << Language::French << "Pour HTML5 (MP4, WebM)"
                             << "Affiche:";
 }
 
 void Html5PageWindowTest::entryAndEditorCodeInBothLanguages()
 {
-    QFETCH(bool, french);
+    QFETCH(Language, language);
     QFETCH(QString, entry);
     QFETCH(QString, posterHeading);
-    m_ui->window->model().setFrench(french);
+    m_ui->window->model().setLanguage(language);
     QCOMPARE(pageItem()->text(), entry);
     // Third in its submenu, after the two Flash pages.
     QCOMPARE(m_ui->window->findChild<QMenu *>(QStringLiteral("HTMLPage1"))
@@ -190,41 +190,42 @@ void Html5PageWindowTest::entryAndEditorCodeInBothLanguages()
     QCOMPARE(m_ui->editor->findChild<QLabel *>(QStringLiteral("Label5"))->text(),
              QStringLiteral("<figcaption>Été &amp; &lt;amis&gt;</figcaption>"));
     m_ui->editor->grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/html5_editor_") +
-                              (french ? "fr" : "en") + ".png");
+                              LanguageRowOf(language).code + ".png");
 }
 
 void Html5PageWindowTest::saysWhyNoPageIsWritten_data()
 {
     QTest::addColumn<QString>("output"); // under the test folder, or empty
     QTest::addColumn<QString>("made");   // what is there: "file", "folder" or nothing
-    QTest::addColumn<bool>("french");
+    QTest::addColumn<Language>("language");
     QTest::addColumn<QString>("message"); // %1: the output path
     QTest::addColumn<int>("icon");
     QTest::newRow("FLV") << "clip.flv"
-                         << "file" << false
+                         << "file" << Language::English
                          << "Browsers no longer play FLV video.\nConvert the video with the type "
                             "\"h264\" (or the preset \"HTML5 MP4 720p\"), then write the HTML5 "
                             "page."
                          << int(QMessageBox::NoIcon);
     QTest::newRow("FLV in French")
         << "clip.flv"
-        << "file" << true
+        << "file" << Language::French
         << "Les navigateurs ne lisent plus la vidéo FLV.\nConvertissez la vidéo avec le type « "
            "h264 » (ou le préréglage « HTML5 MP4 720p »), puis écrivez la page HTML5."
         << int(QMessageBox::NoIcon);
     QTest::newRow("AVI") << "clip.avi"
-                         << "file" << false
+                         << "file" << Language::English
                          << "Browsers cannot play clip.avi.\nConvert the video with the type "
                             "\"h264\" or \"vp9\", then write the HTML5 page."
                          << int(QMessageBox::NoIcon);
     QTest::newRow("no name") << ""
-                             << "" << false << "Please select Output video first"
+                             << "" << Language::English << "Please select Output video first"
                              << int(QMessageBox::NoIcon);
     QTest::newRow("no such video")
         << "gone.webm"
-        << "" << false << "The file %1 does not exist" << int(QMessageBox::Critical);
+        << "" << Language::English << "The file %1 does not exist" << int(QMessageBox::Critical);
     QTest::newRow("a folder") << "folder.mp4"
-                              << "folder" << false << "%1 is not a regular file: it cannot be read"
+                              << "folder" << Language::English
+                              << "%1 is not a regular file: it cannot be read"
                               << int(QMessageBox::Critical);
 }
 
@@ -232,10 +233,10 @@ void Html5PageWindowTest::saysWhyNoPageIsWritten()
 {
     QFETCH(QString, output);
     QFETCH(QString, made);
-    QFETCH(bool, french);
+    QFETCH(Language, language);
     QFETCH(QString, message);
     QFETCH(int, icon);
-    m_ui->window->model().setFrench(french);
+    m_ui->window->model().setLanguage(language);
     const QString path = output.isEmpty() ? QString() : m_dir->filePath(output);
     if (made == "file")
         writeFile(path, "video");
@@ -252,17 +253,17 @@ void Html5PageWindowTest::saysWhyNoPageIsWritten()
 
 void Html5PageWindowTest::writesPageAndPosterForTheOutputField_data()
 {
-    QTest::addColumn<bool>("french");
+    QTest::addColumn<Language>("language");
     QTest::addColumn<QString>("message");
-    QTest::newRow("English") << false << "HTML Page extracted to ";
-    QTest::newRow("French") << true << "Page HTML extraite sous ";
+    QTest::newRow("English") << Language::English << "HTML Page extracted to ";
+    QTest::newRow("French") << Language::French << "Page HTML extraite sous ";
 }
 
 void Html5PageWindowTest::writesPageAndPosterForTheOutputField()
 {
-    QFETCH(bool, french);
+    QFETCH(Language, language);
     QFETCH(QString, message);
-    m_ui->window->model().setFrench(french);
+    m_ui->window->model().setLanguage(language);
     const QString video = m_dir->filePath(QStringLiteral("vidéo #1 & co.mp4"));
     QVERIFY(makeVideo(video));
     setOutput(video);
@@ -283,7 +284,7 @@ void Html5PageWindowTest::writesPageAndPosterForTheOutputField()
     expected.setField(EmbedField::Title, QStringLiteral("Mon été"));
     expected.choosePlayer(EmbedPlayer::Html5, QStringLiteral("320x240"), video);
     QCOMPARE(readFile(Html5PageFileName(video)),
-             Html5PageText(expected.codeText(), QStringLiteral("Mon été"), french));
+             Html5PageText(expected.codeText(), QStringLiteral("Mon été"), language));
     QVERIFY(readFile(PosterNameFor(video)).startsWith("\xFF\xD8\xFF"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }

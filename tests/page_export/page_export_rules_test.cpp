@@ -168,12 +168,17 @@ void PageExportRulesTest::pageIsTheCodeThenTheComment()
 
 void PageExportRulesTest::speaksBothLanguages()
 {
-    QCOMPARE(ChooseFolderPrompt(false), QStringLiteral("Select destination folder..."));
-    QCOMPARE(ChooseFolderPrompt(true), QStringLiteral("Choisissez le dossier de destination..."));
-    QCOMPARE(PlayerExtractedMessage(false, "/v/"), QStringLiteral("Player extracted to /v/"));
-    QCOMPARE(PlayerExtractedMessage(true, "/v/"), QStringLiteral("Lecteur extrait sous /v/"));
-    QCOMPARE(PageExtractedMessage(false, "/v/"), QStringLiteral("HTML Page extracted to /v/"));
-    QCOMPARE(PageExtractedMessage(true, "/v/"), QStringLiteral("Page HTML extraite sous /v/"));
+    QCOMPARE(ChooseFolderPrompt(Language::English), QStringLiteral("Select destination folder..."));
+    QCOMPARE(ChooseFolderPrompt(Language::French),
+             QStringLiteral("Choisissez le dossier de destination..."));
+    QCOMPARE(PlayerExtractedMessage(Language::English, "/v/"),
+             QStringLiteral("Player extracted to /v/"));
+    QCOMPARE(PlayerExtractedMessage(Language::French, "/v/"),
+             QStringLiteral("Lecteur extrait sous /v/"));
+    QCOMPARE(PageExtractedMessage(Language::English, "/v/"),
+             QStringLiteral("HTML Page extracted to /v/"));
+    QCOMPARE(PageExtractedMessage(Language::French, "/v/"),
+             QStringLiteral("Page HTML extraite sous /v/"));
 }
 
 void PageExportRulesTest::pageWriterReplacesWholeOrNotAtAll()
@@ -195,9 +200,9 @@ void PageExportRulesTest::pageWriterReplacesWholeOrNotAtAll()
     // A folder that is really a file: an error naming the page, nothing written.
     const PageWriteResult failed = WritePageFile(page + QStringLiteral("/x.htm"), "y");
     QVERIFY(!failed.ok);
-    QVERIFY(failed.error.text(false).contains(page + QStringLiteral("/x.htm")));
+    QVERIFY(failed.error.text(Language::English).contains(page + QStringLiteral("/x.htm")));
     QCOMPARE(
-        failed.error.text(true),
+        failed.error.text(Language::French),
         QStringLiteral("Impossible d'\u00e9crire %1/x.htm : Ce n'est pas un dossier").arg(page));
 }
 

@@ -1,6 +1,6 @@
 // Player and page export through the real main window offscreen: the folder
 // dialog answered by the test, real files in folders of the test's own.
-#include "core/platform/embedded_items.h"
+#include "core/items/embedded_items.h"
 #include "support/window_test_support.h"
 #include "ui/main_window/main_window.h"
 #include "ui/web/html_code_editor.h"
@@ -130,20 +130,21 @@ void PageExportWindowTest::exportsThePlayerToTheChosenFolder_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("player");
-    QTest::addColumn<bool>("french");
+    QTest::addColumn<Language>("language");
     QTest::addColumn<bool>("trailingSlash");
     QTest::addColumn<QString>("prompt");
     QTest::addColumn<QString>("message");
     QTest::newRow("player 1") << "Player1"
-                              << "player1" << false << false << "Select destination folder..."
+                              << "player1" << Language::English << false
+                              << "Select destination folder..."
                               << "Player extracted to ";
     QTest::newRow("folder ending in a slash")
         << "Player1"
-        << "player1" << false << true << "Select destination folder..."
+        << "player1" << Language::English << true << "Select destination folder..."
         << "Player extracted to ";
     QTest::newRow("player 2 in French")
         << "Player2"
-        << "player2" << true << false << "Choisissez le dossier de destination..."
+        << "player2" << Language::French << false << "Choisissez le dossier de destination..."
         << "Lecteur extrait sous ";
 }
 
@@ -151,12 +152,12 @@ void PageExportWindowTest::exportsThePlayerToTheChosenFolder()
 {
     QFETCH(QString, action);
     QFETCH(QString, player);
-    QFETCH(bool, french);
+    QFETCH(Language, language);
     QFETCH(bool, trailingSlash);
     QFETCH(QString, prompt);
     QFETCH(QString, message);
 
-    m_ui->window->model().setFrench(french);
+    m_ui->window->model().setLanguage(language);
     const QString folder = m_dir->path() + QStringLiteral("/Vid\u00e9os 'a'");
     QVERIFY(QDir().mkpath(folder));
     // An earlier copy is replaced without a question.
@@ -226,21 +227,21 @@ void PageExportWindowTest::writesThePlayerThenThePageBesideTheVideo_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("player");
-    QTest::addColumn<bool>("french");
+    QTest::addColumn<Language>("language");
     QTest::addColumn<QString>("output"); // under the test folder; empty: no path
     QTest::addColumn<QString>("page");
     QTest::addColumn<QStringList>("code");
     QTest::addColumn<QString>("message");
     QTest::newRow("player 2") << "ForPlayer2"
-                              << "player2" << false << "clip.flv"
+                              << "player2" << Language::English << "clip.flv"
                               << "clip.htm" << player2Code("clip.flv") << "HTML Page extracted to ";
     QTest::newRow("player 1, several dots, French")
         << "ForPlayer1"
-        << "player1" << true << "a.b.flv"
+        << "player1" << Language::French << "a.b.flv"
         << "a.b.htm" << player1Code("a.b.flv") << "Page HTML extraite sous ";
     QTest::newRow("no output path: current folder")
         << "ForPlayer1"
-        << "player1" << false << ""
+        << "player1" << Language::English << ""
         << ".htm" << player1Code("video.flv") << "HTML Page extracted to ";
 }
 
@@ -248,13 +249,13 @@ void PageExportWindowTest::writesThePlayerThenThePageBesideTheVideo()
 {
     QFETCH(QString, action);
     QFETCH(QString, player);
-    QFETCH(bool, french);
+    QFETCH(Language, language);
     QFETCH(QString, output);
     QFETCH(QString, page);
     QFETCH(QStringList, code);
     QFETCH(QString, message);
 
-    m_ui->window->model().setFrench(french);
+    m_ui->window->model().setLanguage(language);
     const QString dir = m_dir->path();
     QString folderShown = dir + "/";
     if (output.isEmpty()) {

@@ -222,7 +222,7 @@ void FileLimitsTest::fullDiskKeepsTheOldFile()
 
     UserText failure;
     const QList<OptionValue> values =
-        OptionValuesToSave(Settings{}, QStringLiteral("000000"), false);
+        OptionValuesToSave(Settings{}, QStringLiteral("000000"), Language::English);
     QVERIFY(!SaveOptionFile(path, values, &failure));
     QCOMPARE(failure.id, MessageId::FileUnwritable);
     QCOMPARE(failure.systemError, ENOSPC);
@@ -285,8 +285,8 @@ void FileLimitsTest::messagesInBothLanguages()
     QFETCH(QString, french);
     const UserText failure =
         FileFailure(MessageId(problem), QStringLiteral("/h/x%2.ini"), error, kOptionFileMaxBytes);
-    QCOMPARE(failure.text(false), english);
-    QCOMPARE(failure.text(true), french);
+    QCOMPARE(failure.text(Language::English), english);
+    QCOMPARE(failure.text(Language::French), french);
 }
 
 QTEST_GUILESS_MAIN(FileLimitsTest)

@@ -2,9 +2,9 @@
 // its window is closed, and on start it removes what a killed run left in the
 // temporary folder; a second signal ends a program whose clean stop hangs.
 // Also: the About box's sound output leaves the signals alone.
-#include "core/about/music_player.h"
-#include "core/platform/embedded_items.h"
-#include "core/platform/temp_folders.h"
+#include "audio/music_player.h"
+#include "core/items/embedded_items.h"
+#include "core/temp/stale_folders.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // The private temporary folder: where it goes when TMPDIR is wrong, its name
 // with the owner's process id, and which leftovers a new run removes.
-#include "core/platform/temp_dir.h"
-#include "core/platform/temp_folders.h"
+#include "core/temp/private_folder.h"
+#include "core/temp/stale_folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,11 +73,11 @@ void TempFoldersTest::privateFolderCarriesOwnerAndAvoidsWorkingFolder()
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(work.path()));
     qputenv("TMPDIR", "/nonexistent/vexo-tmp");
-    TempDir temp;
+    PrivateFolder temp;
     UserText error;
     const QString path = temp.path(&error);
     QDir::setCurrent(before);
-    QVERIFY2(!path.isEmpty(), qPrintable(error.text(false)));
+    QVERIFY2(!path.isEmpty(), qPrintable(error.text(Language::English)));
     QVERIFY2(path.startsWith(QStringLiteral("/tmp/") + TempFolderPrefix(::getpid())),
              qPrintable(path));
     QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());

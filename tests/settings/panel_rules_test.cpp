@@ -1,7 +1,7 @@
 // The settings panel rules without widgets: output types with their files and
 // codec options, the switches, same quality, the volume text and the pad colour value.
 #include "core/encoding/option_string.h"
-#include "core/platform/file_names.h"
+#include "core/output/output_names.h"
 #include "core/settings/panel_rules.h"
 #include "core/settings/settings.h"
 
@@ -187,21 +187,21 @@ void PanelRulesTest::changesOutputNameOnlyWhenFilled()
 void PanelRulesTest::namesTheOutputKindInBothLanguages_data()
 {
     QTest::addColumn<bool>("videoOn");
-    QTest::addColumn<bool>("french");
+    QTest::addColumn<Language>("language");
     QTest::addColumn<QString>("heading");
 
-    QTest::newRow("video, English") << true << false << "Output Video :";
-    QTest::newRow("video, French") << true << true << "Enregistrer la vidéo sous :";
-    QTest::newRow("audio, English") << false << false << "Output Audio :";
-    QTest::newRow("audio, French") << false << true << "Sortie Audio :";
+    QTest::newRow("video, English") << true << Language::English << "Output Video :";
+    QTest::newRow("video, French") << true << Language::French << "Enregistrer la vidéo sous :";
+    QTest::newRow("audio, English") << false << Language::English << "Output Audio :";
+    QTest::newRow("audio, French") << false << Language::French << "Sortie Audio :";
 }
 
 void PanelRulesTest::namesTheOutputKindInBothLanguages()
 {
     QFETCH(bool, videoOn);
-    QFETCH(bool, french);
+    QFETCH(Language, language);
     QFETCH(QString, heading);
-    QCOMPARE(OutputHeading(videoOn, french), heading);
+    QCOMPARE(OutputHeading(videoOn, language), heading);
 }
 
 void PanelRulesTest::showsAudioTypeOnlyForAudioOnlyOutput_data()

@@ -79,21 +79,21 @@ void PanelWindowTest::cleanup()
 
 void PanelWindowTest::walksOutputExtensionWithTheSwitch_data()
 {
-    QTest::addColumn<bool>("french");
+    QTest::addColumn<Language>("language");
     QTest::addColumn<QString>("audioHeading");
     QTest::addColumn<QString>("videoHeading");
-    QTest::newRow("English") << false << "Output Audio :"
+    QTest::newRow("English") << Language::English << "Output Audio :"
                              << "Output Video :";
-    QTest::newRow("French") << true << "Sortie Audio :"
+    QTest::newRow("French") << Language::French << "Sortie Audio :"
                             << "Enregistrer la vidéo sous :";
 }
 
 void PanelWindowTest::walksOutputExtensionWithTheSwitch()
 {
-    QFETCH(bool, french);
+    QFETCH(Language, language);
     QFETCH(QString, audioHeading);
     QFETCH(QString, videoHeading);
-    m_ui->window->model().setFrench(french);
+    m_ui->window->model().setLanguage(language);
     auto *edit2 = control<QLineEdit>("Edit2");
     auto *label2 = control<QLabel>("Label2");
 

@@ -102,11 +102,11 @@ void SettingsModelTest::announcesOnlyRealChanges()
 {
     QSignalSpy language(m_model.get(), &SettingsModel::languageChanged);
     m_model->setSettings(Settings());
-    m_model->setFrench(false);
+    m_model->setLanguage(Language::English);
     QCOMPARE(m_changed->size(), 0);
     QCOMPARE(language.size(), 0);
-    m_model->setFrench(true);
-    m_model->setFrench(true);
+    m_model->setLanguage(Language::French);
+    m_model->setLanguage(Language::French);
     QCOMPARE(language.size(), 1);
 }
 
@@ -203,7 +203,7 @@ void SettingsModelTest::optionFileRoundTrip()
     kept.EditVolume = QStringLiteral("300");
     m_model->setSettings(kept);
     m_model->choosePadColour(ColourValue(0x12, 0xAB, 0x05));
-    m_model->setFrench(true);
+    m_model->setLanguage(Language::French);
     QVERIFY(m_model->saveOptionFile(path).isEmpty());
 
     SettingsModel loaded;
@@ -217,7 +217,7 @@ void SettingsModelTest::optionFileRoundTrip()
     QCOMPARE(loaded.settings().ComboBoxVT, Settings().ComboBoxVT);
     QCOMPARE(loaded.sharedValues().PadColorHex, QStringLiteral("12AB05"));
     QCOMPARE(loaded.padColour(), ColourValue(0x12, 0xAB, 0x05));
-    QVERIFY(loaded.french());
+    QCOMPARE(loaded.language(), Language::French);
     QCOMPARE(language.size(), 1);
     QCOMPARE(colour.size(), 1);
 }
@@ -228,20 +228,20 @@ void SettingsModelTest::badColourStopsLoadingThere()
     const QString path = dir.filePath(QStringLiteral("bad.ini"));
     // VideoBitrate comes before ccolor in the file's order, PadTop after it.
     writeFile(path, "[Vexo]\r\nVideoBitrate=999\r\nccolor=zz\r\nPadTop=4\r\nfrench=1\r\n");
-    QCOMPARE(m_model->loadOptionFile(path).text(false),
+    QCOMPARE(m_model->loadOptionFile(path).text(Language::English),
              QStringLiteral("'zz' is not a valid number"));
     QCOMPARE(m_model->settings().VideoBitrate, QStringLiteral("999"));
     QCOMPARE(m_model->sharedValues().PadColorHex, QStringLiteral("zz"));
     QCOMPARE(m_model->settings().PadTop, QString());
-    QVERIFY(!m_model->french());
+    QCOMPARE(m_model->language(), Language::English);
 }
 
 void SettingsModelTest::refusedFileChangesNothing()
 {
     QTemporaryDir dir;
-    m_model->setFrench(true);
+    m_model->setLanguage(Language::French);
     m_changed->clear();
-    const QString message = m_model->loadOptionFile(dir.path()).text(m_model->french());
+    const QString message = m_model->loadOptionFile(dir.path()).text(m_model->language());
     QVERIFY2(message.contains(dir.path()) && message.contains(QStringLiteral("fichier ordinaire")),
              qPrintable(message));
     QCOMPARE(m_changed->size(), 0);
@@ -249,7 +249,7 @@ void SettingsModelTest::refusedFileChangesNothing()
 
     // Saving where no file can be written says so, in the same language.
     const QString failure =
-        m_model->saveOptionFile(dir.filePath(QStringLiteral("no/such.ini"))).text(true);
+        m_model->saveOptionFile(dir.filePath(QStringLiteral("no/such.ini"))).text(Language::French);
     QVERIFY2(failure.startsWith(QStringLiteral("Impossible d'écrire")), qPrintable(failure));
 }
 

@@ -33,7 +33,7 @@ int main(int argc, char **argv)
     const PageWriteResult written =
         WritePageFile(PageFileName(outputPath), PageText(editor.codeText()));
     if (!written.ok) {
-        std::fprintf(stderr, "%s\n", qPrintable(written.error.text(false)));
+        std::fprintf(stderr, "%s\n", qPrintable(written.error.text(Language::English)));
         return 1;
     }
     return 0;

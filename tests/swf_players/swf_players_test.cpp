@@ -3,7 +3,7 @@
 // object on the stage, and a script that parses cleanly to its end, reads
 // the page's parameters and drives the stream. Then the script compiler
 // itself: precedence, short-circuits, branches and its faults.
-#include "core/platform/embedded_items.h"
+#include "core/items/embedded_items.h"
 #include "script_compiler.h"
 
 #include <QFile>

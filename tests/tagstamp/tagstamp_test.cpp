@@ -334,6 +334,16 @@ TEST_P(ClipTest, metadataDescribesTheFile)
         }
     }
 
+    // A player can seek to the end only when the last picture is a key frame.
+    const walker::Tag *lastPicture = nullptr;
+    for (const auto &tag : file.tags)
+        if (tag.type == 9 && tag.dataSize() >= 2 && (tag.data()[0] >> 4) != 5 &&
+            ((tag.data()[0] & 0x0F) != 7 || tag.data()[1] == 1))
+            lastPicture = &tag;
+    ASSERT_NE(meta.find("canSeekToEnd"), nullptr);
+    EXPECT_EQ(meta.find("canSeekToEnd")->boolean,
+              lastPicture != nullptr && lastPicture->isVideoKeyFrame());
+
     // Every key frame entry lands on a key frame tag of that time, and they are ffprobe's.
     const Amf *keyFrames = meta.find("keyframes");
     ASSERT_EQ(keyFrames != nullptr, hasVideo);
@@ -558,6 +568,25 @@ TEST(Tagstamp, hardLinkedFileKeepsItsLinks)
     EXPECT_TRUE(fs::equivalent(first, second));
     EXPECT_EQ(walker::walk(walker::readFile(second)).metadataTags, 1);
     EXPECT_EQ(fs::status(first).permissions(), fs::perms(0640));
+    EXPECT_TRUE(leftovers(dir).empty());
+}
+
+// What a writer still adds to the file would go into the old one once it is replaced.
+TEST(Tagstamp, refusesAFileThatAnotherProcessWrites)
+{
+    const fs::path dir = g_dir / "written";
+    fs::create_directories(dir);
+    const fs::path file = dir / "clip.flv";
+    fs::copy_file(makeClip(clips.front()), file);
+    const std::vector<uint8_t> before = walker::readFile(file);
+    const int writer = open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    const RunResult result = tagstamp(file, file);
+    close(writer);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("another process has the file open for writing"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(walker::readFile(file), before);
     EXPECT_TRUE(leftovers(dir).empty());
 }
 

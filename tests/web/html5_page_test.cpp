@@ -1,7 +1,7 @@
 // The HTML5 page without widgets: which videos it is for, its file names, its
 // text, what the prober's answer gives, and the export itself with the real
 // engine and ffmpeg on clips made by the test.
-#include "core/platform/temp_dir.h"
+#include "core/temp/private_folder.h"
 #include "core/web/embed_code.h"
 #include "core/web/html5_export.h"
 #include "core/web/html5_page.h"
@@ -87,7 +87,7 @@ private:
     std::optional<Html5PageResult> exportPage(const QString &video, const QString &title);
 
     QTemporaryDir m_dir;
-    TempDir m_tempDir{m_dir.filePath("tmp")};
+    PrivateFolder m_tempDir{m_dir.filePath("tmp")};
 };
 
 void Html5PageTest::initTestCase()
@@ -123,10 +123,11 @@ void Html5PageTest::tellsWhichVideosBrowsersPlay()
     QFETCH(QString, english);
     QCOMPARE(int(BrowserPlayableType(video)), playable);
     const UserText why = UnplayableVideoMessage(video);
-    QCOMPARE(why.isEmpty() ? QString() : why.text(false), english);
-    QCOMPARE(why.isEmpty(), why.text(true).isEmpty());
+    QCOMPARE(why.isEmpty() ? QString() : why.text(Language::English), english);
+    QCOMPARE(why.isEmpty(), why.text(Language::French).isEmpty());
     if (playable == int(BrowserPlayable::Flv))
-        QVERIFY(why.text(true).startsWith(QString::fromUtf8("Les navigateurs ne lisent plus")));
+        QVERIFY(why.text(Language::French)
+                    .startsWith(QString::fromUtf8("Les navigateurs ne lisent plus")));
 }
 
 void Html5PageTest::namesThePageAndPosterAfterTheVideo_data()
@@ -197,7 +198,8 @@ void Html5PageTest::writesAStandaloneUtf8Page()
     EmbedCodeEditor editor;
     editor.setField(EmbedField::Title, QString::fromUtf8("Été <à> Paris & Co"));
     editor.choosePlayer(EmbedPlayer::Html5, "640x360", "/v/été.mp4");
-    const QByteArray page = Html5PageText(editor.codeText(), editor.field(EmbedField::Title), true);
+    const QByteArray page =
+        Html5PageText(editor.codeText(), editor.field(EmbedField::Title), Language::French);
     const QByteArray crlf = "\r\n";
     QVERIFY(page.startsWith("<!DOCTYPE html>\r\n<html lang=\"fr\">\r\n<head>\r\n"
                             "<meta charset=\"utf-8\">\r\n"));
@@ -210,7 +212,7 @@ void Html5PageTest::writesAStandaloneUtf8Page()
                           crlf));
     QVERIFY(page.contains("src=\"%C3%A9t%C3%A9.mp4\""));
     QVERIFY(!page.contains("\n\n") && page.count('\n') == page.count('\r'));
-    QVERIFY(Html5PageText({}, {}, false).contains("<html lang=\"en\">"));
+    QVERIFY(Html5PageText({}, {}, Language::English).contains("<html lang=\"en\">"));
 }
 
 std::optional<Html5PageResult> Html5PageTest::exportPage(const QString &video, const QString &title)
@@ -219,7 +221,7 @@ std::optional<Html5PageResult> Html5PageTest::exportPage(const QString &video, c
     std::optional<Html5PageResult> result;
     connect(&exporter, &Html5PageExport::finished, this,
             [&result](const Html5PageResult &r) { result = r; });
-    exporter.start({video, title, false});
+    exporter.start({video, title, Language::English});
     if (!result && !QTest::qWaitFor([&result] { return result.has_value(); }, 120000))
         return std::nullopt;
     return result;
@@ -251,7 +253,7 @@ void Html5PageTest::writesPosterAndPageBesideTheVideo()
 
     const auto result = exportPage(video, "Holiday & friends");
     QVERIFY(result);
-    QVERIFY2(result->error.isEmpty(), qPrintable(result->error.text(false)));
+    QVERIFY2(result->error.isEmpty(), qPrintable(result->error.text(Language::English)));
     QCOMPARE(result->page, Html5PageFileName(video));
     QCOMPARE(result->poster, PosterNameFor(video));
 
@@ -260,7 +262,8 @@ void Html5PageTest::writesPosterAndPageBesideTheVideo()
     editor.setField(EmbedField::Title, "Holiday & friends");
     editor.choosePlayer(EmbedPlayer::Html5, "320x240", video);
     QCOMPARE(result->codeText, editor.codeText());
-    QCOMPARE(contents(result->page), Html5PageText(editor.codeText(), "Holiday & friends", false));
+    QCOMPARE(contents(result->page),
+             Html5PageText(editor.codeText(), "Holiday & friends", Language::English));
 
     // The poster is a JPEG of the picture a tenth of the way in, nearer that than the start
     // or the middle.
@@ -299,7 +302,7 @@ void Html5PageTest::reportsWhatCannotBeShown()
         QVERIFY(makeClip(video, codecs));
     const auto result = exportPage(video, "t");
     QVERIFY(result);
-    QCOMPARE(result->error.text(false), english.arg(video));
+    QCOMPARE(result->error.text(Language::English), english.arg(video));
     QVERIFY(!QFileInfo::exists(Html5PageFileName(video)));
     QVERIFY(!QFileInfo::exists(PosterNameFor(video)));
 }

@@ -1,6 +1,7 @@
 // swf-players: compiles the two web video players' scripts from the script
 // folder and writes player1.swf and player2.swf into the output folder,
 // byte for byte the same on every run.
+#include "common/safe_replace.h"
 #include "players.h"
 
 #include <cstdio>
@@ -22,18 +23,10 @@ std::string readScript(const std::string &path)
     return text.str();
 }
 
+// A failed run leaves no half-written player behind for the build to embed.
 bool writeFile(const std::string &path, const Bytes &bytes)
 {
-    // Written under a temporary name and renamed, so a failed run leaves no
-    // half-written player behind for the build to embed.
-    const std::string temp = path + ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
-        if (!out.flush())
-            return false;
-    }
-    return std::rename(temp.c_str(), path.c_str()) == 0;
+    return vexo::writeWholeFile(path, bytes.data(), bytes.size()).ok();
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // tagstamp: rewrites an FLV file with a complete onMetaData tag first. The output is always
-// written to a temporary file beside it and renamed over it, so no file is left half-written.
+// written to a new file beside it that takes its place whole, so no file is left half-written.
+#include "common/safe_replace.h"
 #include "common/signal_watch.h"
 #include "flv_file.h"
-#include "pending_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -29,7 +29,7 @@ constexpr const char *usageText =
 
 void removePendingFile(int)
 {
-    tagstamp::PendingFile::removeOnSignal();
+    vexo::SafeReplace::removeOnSignal();
 }
 
 [[noreturn]] void fail(const std::string &what)
@@ -133,39 +133,47 @@ public:
     Fd(const Fd &) = delete;
     Fd &operator=(const Fd &) = delete;
     int get() const { return m_fd; }
-    int release()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
 
 private:
     int m_fd;
 };
 
-std::string dirName(const std::string &path)
+// The reason a step of the replacement failed, after the name of the file.
+std::string replaceFailure(const std::string &name, const vexo::SafeReplace &output,
+                           vexo::ReplaceStatus status)
 {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    const std::string reason = std::strerror(status.error);
+    switch (status.fault) {
+    case vexo::ReplaceFault::IsFolder:
+    case vexo::ReplaceFault::NotRegular:
+        return name + ": not a regular file";
+    case vexo::ReplaceFault::ReadOnly:
+        // Permissions tell their own reason; a mode without write bits does not.
+        return name + ": " +
+               (status.error == EACCES && (output.old().st_mode & 0222) == 0
+                    ? std::string("the file is read-only")
+                    : reason);
+    case vexo::ReplaceFault::BeingWritten:
+        return name + ": another process has the file open for writing; it is not replaced";
+    case vexo::ReplaceFault::Changed:
+        return name + ": the file was replaced while it was being read";
+    case vexo::ReplaceFault::Appeared:
+        return name + ": the file appeared while the input was being read; it is not replaced";
+    case vexo::ReplaceFault::CannotCreate:
+        return "cannot create a temporary file beside " + name + ": " + reason;
+    case vexo::ReplaceFault::NoRoom:
+        return name + ": no room to rewrite it in place: " + reason;
+    case vexo::ReplaceFault::Damaged:
+        return name + ": " + reason + "; the new file is kept as " + output.keptAs();
+    default:
+        return name + ": " + reason;
+    }
 }
 
-// Where the new file goes: through a symbolic link to the file it names.
-std::string targetPath(const std::string &out, struct stat &existing, bool &exists)
+void check(const std::string &name, const vexo::SafeReplace &output, vexo::ReplaceStatus status)
 {
-    std::string target = out;
-    struct stat link;
-    if (lstat(out.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        char resolved[PATH_MAX];
-        if (realpath(out.c_str(), resolved) != nullptr)
-            target = resolved;
-    }
-    exists = stat(target.c_str(), &existing) == 0;
-    if (!exists && errno != ENOENT)
-        fail(out);
-    return target;
+    if (!status.ok())
+        throw FlvError(replaceFailure(name, output, status));
 }
 
 void run(const std::string &in, const std::string &out)
@@ -180,24 +188,10 @@ void run(const std::string &in, const std::string &out)
         throw FlvError(in + ": not a regular file");
     posix_fadvise(input.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
-    struct stat outStat;
-    bool outExists = false;
-    const std::string target = targetPath(out, outStat, outExists);
-    mode_t mode = 0666;
-    if (outExists) {
-        if (!S_ISREG(outStat.st_mode))
-            throw FlvError(out + ": not a regular file");
-        // Write access is checked by hand: renaming over a read-only file would succeed.
-        if (access(target.c_str(), W_OK) != 0)
-            fail(out);
-        if ((outStat.st_mode & 0222) == 0)
-            throw FlvError(out + ": the file is read-only");
-        mode = outStat.st_mode & 07777;
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode &= ~mask;
-    }
+    vexo::SafeReplace output(".tagstamp-");
+    check(out, output, output.plan(out));
+    // Taken before the input is read: what a writer adds later would be lost with the old file.
+    check(out, output, output.holdOffWriters());
 
     tagstamp::FlvIndex index;
     try {
@@ -207,56 +201,31 @@ void run(const std::string &in, const std::string &out)
         throw FlvError(in + ": " + error.what());
     }
 
-    const std::string dir = dirName(target);
-    tagstamp::PendingFile pending;
-    pending.create(dir, mode);
-    Fd output(pending.fd());
+    check(out, output, output.createFile());
+    WritebackPacer pacer(output.fd());
+    PacedSink sink(output.fd(), pacer);
     try {
-        // Keep the owner of a file we replace where we may; ownership is not worth failing for.
-        if (outExists && fchown(output.get(), outStat.st_uid, outStat.st_gid) != 0) {
+        tagstamp::writeHead(index, sink);
+        if (index.rangesUsable) {
+            copyRanges(input.get(), index.keptRanges, output.fd(), pacer);
+            struct stat now;
+            if (fstat(input.get(), &now) != 0 ||
+                static_cast<uint64_t>(now.st_size) != index.inputSize ||
+                now.st_mtim.tv_sec != inStat.st_mtim.tv_sec ||
+                now.st_mtim.tv_nsec != inStat.st_mtim.tv_nsec)
+                throw FlvError("the input changed while it was being read");
+        } else {
+            if (lseek(input.get(), 0, SEEK_SET) != 0)
+                throw FlvError(std::string("seek error: ") + std::strerror(errno));
+            tagstamp::FdSource source(input.get());
+            tagstamp::copyTags(source, index, sink);
         }
-        if (fchmod(output.get(), mode) != 0)
-            fail(out);
-        WritebackPacer pacer(output.get());
-        PacedSink sink(output.get(), pacer);
-        try {
-            tagstamp::writeHead(index, sink);
-            if (index.rangesUsable) {
-                copyRanges(input.get(), index.keptRanges, output.get(), pacer);
-                struct stat now;
-                if (fstat(input.get(), &now) != 0 ||
-                    static_cast<uint64_t>(now.st_size) != index.inputSize ||
-                    now.st_mtim.tv_sec != inStat.st_mtim.tv_sec ||
-                    now.st_mtim.tv_nsec != inStat.st_mtim.tv_nsec)
-                    throw FlvError("the input changed while it was being read");
-            } else {
-                if (lseek(input.get(), 0, SEEK_SET) != 0)
-                    throw FlvError(std::string("seek error: ") + std::strerror(errno));
-                tagstamp::FdSource source(input.get());
-                tagstamp::copyTags(source, index, sink);
-            }
-        } catch (const tagstamp::WriteError &error) {
-            throw FlvError(out + ": " + error.what());
-        } catch (const FlvError &error) {
-            throw FlvError(in + ": " + error.what());
-        }
-        if (fsync(output.get()) != 0)
-            fail(out);
-        output.release(); // closed by the commit
-        // A file with other hard links keeps them: its own content is replaced.
-        if (outExists && outStat.st_nlink > 1)
-            pending.commitInto(target, outStat.st_dev, outStat.st_ino);
-        else
-            pending.commit(target);
-    } catch (...) {
-        output.release();
-        pending.abandon();
-        throw;
+    } catch (const tagstamp::WriteError &error) {
+        throw FlvError(out + ": " + error.what());
+    } catch (const FlvError &error) {
+        throw FlvError(in + ": " + error.what());
     }
-    // Make the rename itself durable; the data is already safe, so a failure here is ignored.
-    Fd folder(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() >= 0)
-        fsync(folder.get());
+    check(out, output, output.commit());
 }
 
 } // namespace

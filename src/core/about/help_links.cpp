@@ -6,31 +6,37 @@ namespace {
 
 struct HomePage
 {
-    bool french;
+    Language language;
     const char *path;
 };
 
 constexpr char kHomeHost[] = "http://www.vexovov.net";
 
+// A language without a page of its own opens the English one.
 constexpr std::array<HomePage, 2> kHomePages{{
-    {true, "/flv"},
-    {false, "/flv/index2.html"},
+    {Language::French, "/flv"},
+    {Language::English, "/flv/index2.html"},
 }};
+
+QString address(const HomePage &page)
+{
+    return QLatin1String(kHomeHost) + QLatin1String(page.path);
+}
 
 } // namespace
 
-QString HomePageAddress(bool french)
+QString HomePageAddress(Language language)
 {
     for (const HomePage &page : kHomePages) {
-        if (page.french == french)
-            return QLatin1String(kHomeHost) + QLatin1String(page.path);
+        if (page.language == language)
+            return address(page);
     }
-    return {};
+    return HomePageAddress(Language::English);
 }
 
 QString HomePageCaption()
 {
-    return HomePageAddress(true);
+    return HomePageAddress(Language::French);
 }
 
 } // namespace vexo

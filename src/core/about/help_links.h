@@ -2,13 +2,15 @@
 // in each interface language, and the two engine documents it writes out.
 #pragma once
 
+#include "core/lang/language.h"
+
 #include <QString>
 #include <array>
 
 namespace vexo {
 
 // The home page of the interface language in force.
-QString HomePageAddress(bool french);
+QString HomePageAddress(Language language);
 
 // The link label's caption: the French page, shown in both languages.
 QString HomePageCaption();

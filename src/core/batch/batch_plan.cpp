@@ -2,8 +2,8 @@
 
 #include "core/encoding/job_rules.h"
 #include "core/lang/messages.h"
+#include "core/output/output_names.h"
 #include "core/platform/bounded_file.h"
-#include "core/platform/file_names.h"
 #include "core/settings/option_file.h"
 #include "core/settings/option_record.h"
 #include "core/settings/panel_rules.h"
@@ -15,10 +15,10 @@
 
 namespace vexo {
 
-BatchSettings BuildBatchSettings(const QList<SettingsStep> &steps, bool french)
+BatchSettings BuildBatchSettings(const QList<SettingsStep> &steps, Language language)
 {
     BatchSettings result;
-    result.french = french;
+    result.language = language;
     for (const SettingsStep &step : steps) {
         if (step.kind == SettingsStep::Kind::Preset) {
             // The list's text becomes the name, and the preset applies.
@@ -34,20 +34,20 @@ BatchSettings BuildBatchSettings(const QList<SettingsStep> &steps, bool french)
         if (!bytes) {
             QString why;
             if (QFileInfo(step.value).isDir())
-                why = MessageText(MessageId::BatchIsFolder, result.french);
+                why = MessageText(MessageId::BatchIsFolder, result.language);
             else if (failure.systemError != 0)
-                why = SystemErrorText(failure.systemError, result.french);
+                why = SystemErrorText(failure.systemError, result.language);
             else
-                why = failure.text(result.french);
+                why = failure.text(result.language);
             result.error = {MessageId::BatchUnreadableOptionFile, {step.value, why}};
             return result;
         }
         const IniText ini(DecodeOptionFileBytes(*bytes));
         const RecordLoad load =
-            LoadOptionsIntoRecord(ini, result.settings, result.shared.PadColorHex, result.french);
+            LoadOptionsIntoRecord(ini, result.settings, result.shared.PadColorHex, result.language);
         if (!load.ok) {
             result.error = {MessageId::BatchBadColour,
-                            {step.value, load.error.text(result.french)}};
+                            {step.value, load.error.text(result.language)}};
             return result;
         }
     }
@@ -74,7 +74,7 @@ QList<BatchItem> PlanOutputs(const QStringList &inputs, const Settings &settings
     return items;
 }
 
-QStringList OutputCollisions(const QList<BatchItem> &items, bool french)
+QStringList OutputCollisions(const QList<BatchItem> &items, Language language)
 {
     QStringList lines;
     QHash<QString, qsizetype> firstWithOutput;
@@ -82,14 +82,14 @@ QStringList OutputCollisions(const QList<BatchItem> &items, bool french)
         const BatchItem &item = items[i];
         const auto seen = firstWithOutput.constFind(item.output);
         if (seen != firstWithOutput.cend()) {
-            lines << MessageText(MessageId::BatchCollision, french)
+            lines << MessageText(MessageId::BatchCollision, language)
                          .arg(items[*seen].input, item.input, item.output);
             continue;
         }
         firstWithOutput.insert(item.output, i);
         for (const BatchItem &other : items) {
             if (NamesSameFile(other.input, item.output)) {
-                lines << MessageText(MessageId::BatchOutputIsInput, french)
+                lines << MessageText(MessageId::BatchOutputIsInput, language)
                              .arg(item.input, item.output);
                 break;
             }

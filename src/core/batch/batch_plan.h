@@ -3,7 +3,6 @@
 // and the output name of every input, with the names that collide.
 #pragma once
 
-#include "core/batch/batch_command.h"
 #include "core/lang/messages.h"
 #include "core/settings/settings.h"
 
@@ -13,6 +12,20 @@
 
 namespace vexo {
 
+// One settings step of a batch (--convert), applied in the order given.
+struct SettingsStep
+{
+    enum class Kind
+    {
+        Preset,
+        OptionFile,
+    };
+    Kind kind = Kind::Preset;
+    QString value; // the preset's name, or the option file's path
+
+    bool operator==(const SettingsStep &) const = default;
+};
+
 struct BatchSettings
 {
     Settings settings;
@@ -20,14 +33,14 @@ struct BatchSettings
     SharedValues shared;
     // The interface language: the user's, or French after an option file
     // that says so (a file never switches back to English).
-    bool french = false;
+    Language language = kSourceLanguage;
     UserText error; // not empty: a step could not be applied
 };
 
 // Start values, then each step in turn: a preset as if chosen in the
 // window, an option file as the window's Open reads it (but a file that
 // cannot be read is an error here, not a file of defaults).
-BatchSettings BuildBatchSettings(const QList<SettingsStep> &steps, bool french);
+BatchSettings BuildBatchSettings(const QList<SettingsStep> &steps, Language language);
 
 // The extension of video output for these settings, as the window keeps it.
 QString BatchOutputExt(const Settings &settings);
@@ -45,6 +58,6 @@ QList<BatchItem> PlanOutputs(const QStringList &inputs, const Settings &settings
 
 // One line per clash: two inputs that give one output name, or an output
 // name that is itself one of the inputs. Empty when none.
-QStringList OutputCollisions(const QList<BatchItem> &items, bool french);
+QStringList OutputCollisions(const QList<BatchItem> &items, Language language);
 
 } // namespace vexo

@@ -1,59 +1,43 @@
 // Runs a planned batch file by file on the window's own encoding job, and
-// tells the user how it goes: a line redrawn in place on a terminal, the
-// engine's plain progress lines elsewhere, one line per file, a summary.
+// tells how it goes file by file, for a console or a window to show.
 #pragma once
 
-#include "core/batch/batch_command.h"
 #include "core/batch/batch_plan.h"
-#include "core/batch/batch_report.h"
 
 #include <QElapsedTimer>
 #include <QObject>
-#include <cstdio>
 #include <functional>
 #include <memory>
+#include <vexo/engine_progress.h>
 
 namespace vexo {
 
 class EncodingJob;
 class ProcessRunner;
-class TempDir;
+class PrivateFolder;
 struct EncodingJobResult;
 
-// Where the batch writes: standard output for the report, standard error for
-// problems and the tools' own text.
-class BatchConsole
+struct BatchTally
 {
-public:
-    // `terminal`: standard output is one, so the file's line is redrawn in place.
-    BatchConsole(std::FILE *out, std::FILE *err, bool terminal);
+    int converted = 0;
+    int skipped = 0;
+    int failed = 0;
+    int notDone = 0; // the file stopped and the ones after it
 
-    bool isTerminal() const { return m_terminal; }
-    // The columns of the terminal; 0 when unknown.
-    int width() const;
-    // Replaces the line in place (terminal only).
-    void live(const QString &line);
-    void line(const QString &text);
-    void problem(const QString &text);
-    // The tools' text as it comes.
-    void toolText(const QString &text);
-
-private:
-    void clearLive();
-
-    std::FILE *m_out;
-    std::FILE *m_err;
-    bool m_terminal;
-    bool m_liveShown = false;
+    bool operator==(const BatchTally &) const = default;
 };
+
+// 0 when every file converted, 1 when any failed or was skipped, and
+// 128 + the signal when a signal stopped the batch.
+int BatchExitCode(const BatchTally &tally, int stopSignal);
 
 class BatchRunner : public QObject
 {
     Q_OBJECT
 public:
-    BatchRunner(const LaunchCommand &command, const BatchSettings &settings,
-                const QList<BatchItem> &items, BatchConsole &console, TempDir &tempDir,
-                QObject *parent = nullptr);
+    // `overwrite`: an output that exists is replaced; else its file is skipped.
+    BatchRunner(const BatchSettings &settings, const QList<BatchItem> &items, bool overwrite,
+                PrivateFolder &tempDir, QObject *parent = nullptr);
     ~BatchRunner() override;
 
     // Tests play the tools with stand-ins; unset, the real tools run.
@@ -70,7 +54,25 @@ public:
         m_pendingStop = std::move(pendingStop);
     }
 
+    const BatchSettings &settings() const { return m_settings; }
+    const QList<BatchItem> &items() const { return m_items; }
+    const BatchTally &tally() const { return m_tally; }
+    qint64 elapsedMs() const { return m_clock.elapsed(); }
+
 signals:
+    // The file at `index` of items() is about to be converted.
+    void itemStarted(qsizetype index);
+    // How far the engine is with that file.
+    void itemProgress(qsizetype index, const vexo::EngineProgress &progress);
+    // What became of the file at `index`; `problem` when it was not converted.
+    void itemDone(qsizetype index, const QString &text, bool problem);
+    // A tool starts, with this command line.
+    void toolStarted(const QString &commandLine);
+    // The tools' own text as it comes.
+    void toolText(const QString &text);
+    // One of the engine's plain progress lines.
+    void engineProgressLine(const QString &line);
+    // Every file is dealt with; tally() is final.
     void finished(int exitCode);
 
 private:
@@ -79,10 +81,9 @@ private:
     void report(const QString &text, bool problem);
     void finish(qsizetype firstNotStarted);
 
-    LaunchCommand m_command;
     BatchSettings m_settings;
     QList<BatchItem> m_items;
-    BatchConsole &m_console;
+    bool m_overwrite;
     EncodingJob *m_job;
     qsizetype m_current = -1;
     QString m_lastToolLine;

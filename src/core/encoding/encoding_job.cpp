@@ -1,10 +1,10 @@
 #include "core/encoding/encoding_job.h"
 
-#include "core/encoding/child_job.h"
+#include "core/encoding/child_process_runner.h"
 #include "core/encoding/job_rules.h"
 #include "core/encoding/option_string.h"
-#include "core/platform/embedded_items.h"
-#include "core/platform/temp_dir.h"
+#include "core/items/embedded_items.h"
+#include "core/temp/private_folder.h"
 
 #include <QFileInfo>
 
@@ -22,7 +22,9 @@ EncodingJobRequest MakeJobRequest(const Settings &settings, const SharedValues &
     return request;
 }
 
-EncodingJob::EncodingJob(TempDir &tempDir, QObject *parent) : QObject(parent), m_tempDir(tempDir) {}
+EncodingJob::EncodingJob(PrivateFolder &tempDir, QObject *parent)
+    : QObject(parent), m_tempDir(tempDir)
+{}
 
 EncodingJob::~EncodingJob()
 {
@@ -102,7 +104,7 @@ void EncodingJob::runTool(const QString &program, const QStringList &arguments,
         m_runner.release()->deleteLater();
     m_runner = m_runnerFactory ? m_runnerFactory() : nullptr;
     if (!m_runner)
-        m_runner = std::make_unique<ChildJob>();
+        m_runner = std::make_unique<ChildProcessRunner>();
     ProcessRunner *runner = m_runner.get();
     connect(runner, &ProcessRunner::output, this, &EncodingJob::consoleText);
     connect(runner, &ProcessRunner::progressLine, this, [this](const QString &line) {

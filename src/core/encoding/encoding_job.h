@@ -16,7 +16,7 @@
 
 namespace vexo {
 
-class TempDir;
+class PrivateFolder;
 
 struct EncodingJobRequest
 {
@@ -71,10 +71,10 @@ public:
     using RunnerFactory = std::function<std::unique_ptr<ProcessRunner>()>;
 
     // Tools are written into tempDir, which must outlive the job.
-    explicit EncodingJob(TempDir &tempDir, QObject *parent = nullptr);
+    explicit EncodingJob(PrivateFolder &tempDir, QObject *parent = nullptr);
     ~EncodingJob() override;
 
-    // Unset or null: each tool runs as a real ChildJob.
+    // Unset or null: each tool runs as a real ChildProcessRunner.
     void setRunnerFactory(RunnerFactory factory);
 
     // Ignored while a job runs. finished may come before start returns.
@@ -110,7 +110,7 @@ private:
     void checkOutput();
     void finish(JobOutcome outcome, const UserText &message = {});
 
-    TempDir &m_tempDir;
+    PrivateFolder &m_tempDir;
     RunnerFactory m_runnerFactory;
     std::unique_ptr<ProcessRunner> m_runner;
     EncodingJobRequest m_request;

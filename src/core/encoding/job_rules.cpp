@@ -1,10 +1,12 @@
 #include "core/encoding/job_rules.h"
 
+#include "common/safe_replace.h"
 #include "core/encoding/command_words.h"
 #include "core/lang/messages.h"
 #include "core/settings/panel_rules.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace vexo {
@@ -49,8 +51,8 @@ bool NamesSameFile(const QString &input, const QString &output)
     const QFileInfo out(output);
     if (QDir::cleanPath(in.absoluteFilePath()) == QDir::cleanPath(out.absoluteFilePath()))
         return true;
-    const QString canonicalIn = in.canonicalFilePath();
-    return !canonicalIn.isEmpty() && canonicalIn == out.canonicalFilePath();
+    return isSameFile(QFile::encodeName(input).toStdString(),
+                      QFile::encodeName(output).toStdString());
 }
 
 JobCheck CheckJobInputs(const QString &input, const QString &output, bool videoEnabled,
@@ -67,12 +69,12 @@ JobCheck CheckJobInputs(const QString &input, const QString &output, bool videoE
     return JobCheck::Ok;
 }
 
-QString JobCheckMessage(JobCheck check, bool french)
+QString JobCheckMessage(JobCheck check, Language language)
 {
     const CheckText *row = findCheck(check);
     if (!row)
         return {};
-    return MessageText(row->message, french);
+    return MessageText(row->message, language);
 }
 
 JobFocus JobCheckFocus(JobCheck check)
@@ -127,14 +129,14 @@ bool JobSucceeded(bool engineOk, bool outputExists, qint64 outputSize)
     return engineOk && outputExists && outputSize >= 2;
 }
 
-QString JobErrorMessage(bool french)
+QString JobErrorMessage(Language language)
 {
-    return MessageText(MessageId::JobError, french);
+    return MessageText(MessageId::JobError, language);
 }
 
-QString JobFinishedMessage(bool french)
+QString JobFinishedMessage(Language language)
 {
-    return MessageText(MessageId::JobFinished, french);
+    return MessageText(MessageId::JobFinished, language);
 }
 
 } // namespace vexo

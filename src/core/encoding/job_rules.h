@@ -2,6 +2,8 @@
 // starts, its command lines, and how its outcome is judged and reported.
 #pragma once
 
+#include "core/lang/language.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,13 +24,14 @@ enum class JobFocus
 };
 
 // True when both names are the same text, or name the same file once resolved
-// (a relative and an absolute spelling, a symbolic link).
+// (a relative and an absolute spelling, a symbolic link, a hard link). The
+// window's check, and the batch's before it runs anything.
 bool NamesSameFile(const QString &input, const QString &output);
 
 // The first failing check, in the order the job makes them.
 JobCheck CheckJobInputs(const QString &input, const QString &output, bool videoEnabled,
                         bool audioEnabled);
-QString JobCheckMessage(JobCheck check, bool french);
+QString JobCheckMessage(JobCheck check, Language language);
 JobFocus JobCheckFocus(JobCheck check);
 
 // " " + the edited line while "Edit Command Line" is ticked, else the built options.
@@ -54,7 +57,7 @@ bool InjectorRuns(bool videoEnabled, const QString &videoType, bool metaDataEnab
 // A conversion succeeded when the engine said so and left at least 2 bytes.
 bool JobSucceeded(bool engineOk, bool outputExists, qint64 outputSize);
 
-QString JobErrorMessage(bool french);
-QString JobFinishedMessage(bool french);
+QString JobErrorMessage(Language language);
+QString JobFinishedMessage(Language language);
 
 } // namespace vexo

@@ -1,6 +1,6 @@
 // One child process of a job as the job sees it: started without a shell, its
 // output streamed as it comes, fed lines on its standard input, stopped on
-// request. ChildJob runs a real process; tests put a stand-in in its place.
+// request. ChildProcessRunner runs a real process; tests put a stand-in in its place.
 #pragma once
 
 #include <QObject>

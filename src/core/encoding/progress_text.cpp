@@ -13,7 +13,7 @@ int NextProgressBlockLeft(int left)
     return left > 163 ? 2 : left;
 }
 
-QString ProgressLabelText(const vexo::EngineProgress &progress, bool french)
+QString ProgressLabelText(const vexo::EngineProgress &progress, Language language)
 {
     if (progress.end || !progress.percent)
         return {};
@@ -27,7 +27,7 @@ QString ProgressLabelText(const vexo::EngineProgress &progress, bool french)
     const QString clock = QStringLiteral("%1:%2")
                               .arg(secondsLeft / 60)
                               .arg(secondsLeft % 60, 2, 10, QLatin1Char('0'));
-    text += MessageText(MessageId::ProgressTimeLeft, french, {clock});
+    text += MessageText(MessageId::ProgressTimeLeft, language, {clock});
     return text;
 }
 

@@ -1,7 +1,7 @@
 #include "core/encoding/result_text.h"
 
 #include "core/lang/messages.h"
-#include "core/platform/file_names.h"
+#include "core/output/output_names.h"
 
 namespace vexo {
 
@@ -44,12 +44,13 @@ QString FormatFileSize(qint64 bytes, const QLocale &locale)
     return formatHashPattern(double(bytes) / kGiga, locale) + QStringLiteral(" Go");
 }
 
-QString ResultLineText(const QString &outputPath, qint64 bytes, bool french, const QLocale &locale)
+QString ResultLineText(const QString &outputPath, qint64 bytes, Language language,
+                       const QLocale &locale)
 {
     const QString name = ShortenName(FileNamePart(outputPath));
     const QString size = FormatFileSize(bytes, locale);
     // The line break is LF then CR, as the result line has always carried it.
-    return MessageText(MessageId::ResultLine, french, {name, size});
+    return MessageText(MessageId::ResultLine, language, {name, size});
 }
 
 } // namespace vexo

@@ -2,6 +2,8 @@
 // human-readable file size.
 #pragma once
 
+#include "core/lang/language.h"
+
 #include <QLocale>
 #include <QString>
 
@@ -15,7 +17,7 @@ QString ShortenName(const QString &name);
 QString FormatFileSize(qint64 bytes, const QLocale &locale = QLocale());
 
 // The whole result line, in French or English.
-QString ResultLineText(const QString &outputPath, qint64 bytes, bool french,
+QString ResultLineText(const QString &outputPath, qint64 bytes, Language language,
                        const QLocale &locale = QLocale());
 
 } // namespace vexo

@@ -1,6 +1,6 @@
-// The switch between French and English as a plan: the caption writes and
-// layout adjustments to make, in order, to bring the windows from one
-// language to the other. No widgets: the main window carries the plan out.
+// The switch between languages as a plan: the caption writes and layout
+// adjustments to make, in order, to bring the windows from one language to
+// another. No widgets: the windows carry the plan out.
 #pragma once
 
 #include "core/lang/caption_table.h"
@@ -27,11 +27,10 @@ struct LanguageStep
     bool operator==(const LanguageStep &) const = default;
 };
 
-// The steps that switch the interface to French (`toFrench`) or English
-// while `frenchNow` is the language in force and the video switch is
-// `videoOn`. Empty when the language asked for is already in force, so that
-// the relative moves never add up. While video is off the output heading
-// takes the audio wording of the new language.
-std::vector<LanguageStep> LanguageSwitchPlan(bool toFrench, bool frenchNow, bool videoOn);
+// The steps that switch the interface to `to` while `from` is the language
+// shown and the video switch is `videoOn`. Empty when the two are the same,
+// so that the relative moves never add up. While video is off the output
+// heading takes the audio wording of the new language.
+std::vector<LanguageStep> LanguageSwitchPlan(Language to, Language from, bool videoOn);
 
 } // namespace vexo

@@ -32,58 +32,36 @@ constexpr SystemError kSystemErrors[] = {
     {ETXTBSY, MessageId::ReasonBusy},
 };
 
-// One pass over the pattern, so that a value holding "%1" is not filled again.
-QString fill(const QString &pattern, const QStringList &args)
-{
-    QString text;
-    text.reserve(pattern.size());
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern.at(i);
-        if (c == QLatin1Char('%') && i + 1 < pattern.size()) {
-            const int n = pattern.at(i + 1).digitValue();
-            if (n >= 1 && n <= args.size()) {
-                text += args.at(n - 1);
-                ++i;
-                continue;
-            }
-        }
-        text += c;
-    }
-    return text;
-}
-
 } // namespace
 
-QString MessageText(MessageId id, bool french, const QStringList &args)
+QString MessageText(MessageId id, Language language, const QStringList &args)
 {
     const std::size_t row = std::size_t(id);
     if (row >= kMessages.size())
         return {};
-    const MessagePair &pair = kMessages[row];
-    return fill(QString::fromUtf8(french ? pair.french : pair.english), args);
+    return FillPlaceholders(Translate(language, kMessageContext, kMessages[row].english), args);
 }
 
-QString SystemErrorText(int error, bool french)
+QString SystemErrorText(int error, Language language)
 {
     for (const SystemError &known : kSystemErrors) {
         if (known.error == error)
-            return MessageText(known.reason, french);
+            return MessageText(known.reason, language);
     }
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-QString UserText::text(bool french) const
+QString UserText::text(Language language) const
 {
     if (isEmpty())
         return {};
     if (systemError == 0)
-        return MessageText(id, french, args);
-    const QString reason = SystemErrorText(systemError, french);
-    const MessagePair &pair = kMessages[std::size_t(id)];
+        return MessageText(id, language, args);
+    const QString reason = SystemErrorText(systemError, language);
     const QString placeholder = QLatin1Char('%') + QString::number(args.size() + 1);
-    if (QString::fromUtf8(french ? pair.french : pair.english).contains(placeholder))
-        return MessageText(id, french, args + QStringList{reason});
-    return MessageText(id, french, args) + QStringLiteral(" (%1)").arg(reason);
+    if (MessageText(id, language).contains(placeholder))
+        return MessageText(id, language, args + QStringList{reason});
+    return MessageText(id, language, args) + QStringLiteral(" (%1)").arg(reason);
 }
 
 UserText FileFailure(MessageId id, const QString &path, int systemError, qint64 limit)

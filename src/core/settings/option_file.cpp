@@ -5,7 +5,6 @@
 #include "core/platform/durable_file.h"
 #include "core/settings/panel_rules.h"
 
-#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace vexo {
@@ -175,7 +174,7 @@ std::optional<bool> ParseFlag(const QString &value)
 // ---------------------------------------------------------------- saving
 
 QList<OptionValue> OptionValuesToSave(const Settings &settings, const QString &padColorHex,
-                                      bool french)
+                                      Language language)
 {
     const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
     QList<OptionValue> values;
@@ -188,7 +187,7 @@ QList<OptionValue> OptionValuesToSave(const Settings &settings, const QString &p
         else if (key.kind == OptionKind::Colour)
             value = padColorHex;
         else
-            value = flag(french);
+            value = flag(language == Language::French);
         values.append({QLatin1String(key.name), value});
     }
     return values;
@@ -211,11 +210,6 @@ bool SaveOptionFile(const QString &path, const QList<OptionValue> &values, UserT
     if (!old && readFailure.id != MessageId::FileMissing) {
         if (failure)
             *failure = readFailure;
-        return false;
-    }
-    if (old && !QFileInfo(path).isWritable()) {
-        if (failure)
-            *failure = FileFailure(MessageId::FileReadOnly, path);
         return false;
     }
     return ReplaceFileContents(path, OptionFileBytes(old.value_or(QByteArray()), values), failure);

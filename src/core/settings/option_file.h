@@ -70,7 +70,7 @@ struct OptionKey
     OptionKind kind;
     const char *defaultValue; // what a missing key reads as
     // The record field the key mirrors; both null for "ccolor" (PadColorHex)
-    // and "french" (the interface language).
+    // and "french" (whether the interface language is French).
     QString Settings::*text = nullptr;
     bool Settings::*flag = nullptr;
 };
@@ -134,7 +134,7 @@ struct OptionValue
 
 // The 26 keys with the values to write, in the table's order.
 QList<OptionValue> OptionValuesToSave(const Settings &settings, const QString &padColorHex,
-                                      bool french);
+                                      Language language);
 
 // The bytes of an option file whose section "Vexo" holds `values`, made
 // from the bytes of the file saved over (empty for a new file): every other

@@ -3,7 +3,7 @@
 namespace vexo {
 
 RecordLoad LoadOptionsIntoRecord(const IniText &ini, Settings &settings, QString &padColorHex,
-                                 bool &french)
+                                 Language &language)
 {
     for (const LoadedOption &option : OptionValuesToApply(ini)) {
         const OptionKey &key = *option.key;
@@ -16,7 +16,7 @@ RecordLoad LoadOptionsIntoRecord(const IniText &ini, Settings &settings, QString
             if (key.flag)
                 settings.*key.flag = option.ticked;
             else if (option.ticked)
-                french = true;
+                language = Language::French;
             break;
         case OptionKind::Colour:
             padColorHex = option.text;

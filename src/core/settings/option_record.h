@@ -21,6 +21,6 @@ struct RecordLoad
 };
 
 RecordLoad LoadOptionsIntoRecord(const IniText &ini, Settings &settings, QString &padColorHex,
-                                 bool &french);
+                                 Language &language);
 
 } // namespace vexo

@@ -1,7 +1,7 @@
 #include "core/settings/panel_rules.h"
 
 #include "core/lang/messages.h"
-#include "core/platform/file_names.h"
+#include "core/output/output_names.h"
 
 #include <algorithm>
 
@@ -48,10 +48,10 @@ QString OutputNameForVideoSwitch(const QString &edit2, bool videoOn, const QStri
                                videoOn ? QStringLiteral(".flv") : QLatin1Char('.') + audioType);
 }
 
-QString OutputHeading(bool videoOn, bool french)
+QString OutputHeading(bool videoOn, Language language)
 {
     return MessageText(videoOn ? MessageId::OutputHeadingVideo : MessageId::OutputHeadingAudio,
-                       french);
+                       language);
 }
 
 SwitchView ViewForSwitches(bool videoOn, bool audioOn)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/output_formats.h"
+#include "core/lang/language.h"
 #include "core/settings/settings.h"
 
 #include <QString>
@@ -39,7 +40,7 @@ QString WithOutputExtension(const QString &edit2, const QString &ext);
 QString OutputNameForVideoSwitch(const QString &edit2, bool videoOn, const QString &audioType);
 
 // Label2's wording for the kind of output.
-QString OutputHeading(bool videoOn, bool french);
+QString OutputHeading(bool videoOn, Language language);
 
 // ---------------------------------------------------------------- switches
 

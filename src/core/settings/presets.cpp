@@ -1,5 +1,7 @@
 #include "core/settings/presets.h"
 
+#include <QStringList>
+
 namespace vexo {
 
 const PresetRow *FindPreset(const QString &name)
@@ -9,6 +11,14 @@ const PresetRow *FindPreset(const QString &name)
             return &row;
     }
     return nullptr;
+}
+
+QString PresetNames()
+{
+    QStringList names;
+    for (const PresetRow &row : kPresets)
+        names << QLatin1String(row.name);
+    return names.join(QStringLiteral(", "));
 }
 
 bool ApplyPreset(const QString &name, Settings &settings)

@@ -80,6 +80,9 @@ static_assert(PresetFieldsNameTheirControls(),
 // The row named exactly `name`, or nullptr.
 const PresetRow *FindPreset(const QString &name);
 
+// Every preset's name, in the list's order, joined by ", " (for help and error texts).
+QString PresetNames();
+
 // Writes the named preset's seven values (and its video type, if it has one)
 // into the record and nothing else; false, with the record untouched, when no
 // preset has that name.

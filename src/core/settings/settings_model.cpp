@@ -127,18 +127,19 @@ void SettingsModel::showPadColour(quint32 colour)
     emit padColourChanged(colour);
 }
 
-void SettingsModel::setFrench(bool french)
+void SettingsModel::setLanguage(Language language)
 {
-    if (m_french == french)
+    if (m_language == language)
         return;
-    m_french = french;
-    emit languageChanged(french);
+    m_language = language;
+    emit languageChanged(language);
 }
 
 UserText SettingsModel::saveOptionFile(const QString &path) const
 {
     UserText failure;
-    SaveOptionFile(path, OptionValuesToSave(m_settings, m_shared.PadColorHex, m_french), &failure);
+    SaveOptionFile(path, OptionValuesToSave(m_settings, m_shared.PadColorHex, m_language),
+                   &failure);
     return failure;
 }
 
@@ -159,7 +160,7 @@ UserText SettingsModel::loadOptionFile(const QString &path)
             if (key.flag)
                 setFlag(*FindSettingsControl(key.name), option.ticked);
             else if (option.ticked)
-                setFrench(true); // a file never switches back to English
+                setLanguage(Language::French); // a file never switches back to English
             break;
         case OptionKind::Colour:
             m_shared.PadColorHex = option.text;

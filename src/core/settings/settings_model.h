@@ -22,7 +22,7 @@ public:
 
     const Settings &settings() const { return m_settings; }
     const SharedValues &sharedValues() const { return m_shared; }
-    bool french() const { return m_french; }
+    Language language() const { return m_language; }
     // VideoBitrate's text from before "Same Quality" was ticked.
     const QString &savedBitrate() const { return m_savedBitrate; }
     // The chooser's selected colour (kNoColour for "None").
@@ -46,7 +46,7 @@ public:
     // type's rules when it has one; nothing for an unknown name.
     void choosePreset(const QString &name);
     void choosePadColour(quint32 colour);
-    void setFrench(bool french);
+    void setLanguage(Language language);
 
     // Writes the settings and the language into the option file; what to
     // tell the user when it fails, else empty.
@@ -59,7 +59,7 @@ public:
 signals:
     // The control's value changed (the record holds the new one).
     void controlChanged(const SettingsControl &control);
-    void languageChanged(bool french);
+    void languageChanged(Language language);
     void padColourChanged(quint32 colour);
     void outputExtChosen(const QString &ext);
     void metaDataEnabledChanged(bool enabled);
@@ -72,7 +72,7 @@ private:
 
     Settings m_settings;
     SharedValues m_shared;
-    bool m_french = false;
+    Language m_language = kSourceLanguage;
     QString m_savedBitrate;
     quint32 m_padColour = 0;
     bool m_videoBitrateEnabled = true;

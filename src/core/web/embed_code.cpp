@@ -1,6 +1,6 @@
 #include "core/web/embed_code.h"
 
-#include "core/platform/file_names.h"
+#include "core/output/output_names.h"
 
 #include <QUrl>
 #include <algorithm>

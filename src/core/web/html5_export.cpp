@@ -1,9 +1,9 @@
 #include "core/web/html5_export.h"
 
+#include "core/items/embedded_items.h"
+#include "core/output/output_names.h"
 #include "core/platform/child_lifetime.h"
-#include "core/platform/embedded_items.h"
-#include "core/platform/file_names.h"
-#include "core/platform/temp_dir.h"
+#include "core/temp/private_folder.h"
 #include "core/web/embed_code.h"
 #include "core/web/player_export.h"
 
@@ -41,7 +41,7 @@ QString FindProbeProgram()
     return QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
 }
 
-Html5PageExport::Html5PageExport(TempDir &tempDir, QObject *parent)
+Html5PageExport::Html5PageExport(PrivateFolder &tempDir, QObject *parent)
     : QObject(parent), m_tempDir(tempDir)
 {
     m_timeLimit.setSingleShot(true);
@@ -174,7 +174,7 @@ void Html5PageExport::writePage()
     editor.choosePlayer(EmbedPlayer::Html5, SizeText(m_facts), m_request.video);
     const QString page = Html5PageFileName(m_request.video);
     const PageWriteResult written =
-        WritePageFile(page, Html5PageText(editor.codeText(), m_request.title, m_request.french));
+        WritePageFile(page, Html5PageText(editor.codeText(), m_request.title, m_request.language));
     if (!written.ok) {
         finish(written.error);
         return;

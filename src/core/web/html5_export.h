@@ -16,13 +16,13 @@
 
 namespace vexo {
 
-class TempDir;
+class PrivateFolder;
 
 struct Html5PageRequest
 {
     QString video; // the output name: the page, poster and video lie in its folder
     QString title;
-    bool french = false;
+    Language language = kSourceLanguage; // of the page
 };
 
 struct Html5PageResult
@@ -42,7 +42,7 @@ class Html5PageExport : public QObject
     Q_OBJECT
 public:
     // The engine is written into tempDir, which must outlive the export.
-    explicit Html5PageExport(TempDir &tempDir, QObject *parent = nullptr);
+    explicit Html5PageExport(PrivateFolder &tempDir, QObject *parent = nullptr);
     ~Html5PageExport() override;
 
     // Ignored while an export runs. finished may come before start returns.
@@ -70,7 +70,7 @@ private:
     void finish(const UserText &error);
     void stopChild();
 
-    TempDir &m_tempDir;
+    PrivateFolder &m_tempDir;
     Html5PageRequest m_request;
     Step m_step = Step::Idle;
     std::unique_ptr<QProcess> m_child;

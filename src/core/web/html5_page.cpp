@@ -1,6 +1,6 @@
 #include "core/web/html5_page.h"
 
-#include "core/platform/file_names.h"
+#include "core/output/output_names.h"
 #include "core/web/embed_code.h"
 #include "core/web/player_export.h"
 
@@ -46,14 +46,14 @@ QString Html5PageFileName(const QString &videoPath)
     return ReplaceExtension(videoPath, QStringLiteral(".html"));
 }
 
-QByteArray Html5PageText(const QString &codeText, const QString &title, bool french)
+QByteArray Html5PageText(const QString &codeText, const QString &title, Language language)
 {
     QString code = codeText;
     code.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     code.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     const QStringList head{
         QStringLiteral("<!DOCTYPE html>"),
-        french ? QStringLiteral("<html lang=\"fr\">") : QStringLiteral("<html lang=\"en\">"),
+        QStringLiteral("<html lang=\"%1\">").arg(QLatin1String(LanguageRowOf(language).code)),
         QStringLiteral("<head>"),
         QStringLiteral("<meta charset=\"utf-8\">"),
         QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"),

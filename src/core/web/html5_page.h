@@ -4,6 +4,7 @@
 // Unlike the two Flash pages, it is our own format: UTF-8, declared as such.
 #pragma once
 
+#include "core/lang/language.h"
 #include "core/lang/messages.h"
 
 #include <QByteArray>
@@ -30,9 +31,9 @@ UserText UnplayableVideoMessage(const QString &videoPath);
 // (the Flash pages' ".htm" stays theirs).
 QString Html5PageFileName(const QString &videoPath);
 
-// The bytes of the page: a standalone UTF-8 document whose body is the
-// editor's code text, the title escaped into its <title>; CR LF line ends.
-QByteArray Html5PageText(const QString &codeText, const QString &title, bool french);
+// The bytes of the page: a standalone UTF-8 document in `language` whose body
+// is the editor's code text, the title escaped into its <title>; CR LF line ends.
+QByteArray Html5PageText(const QString &codeText, const QString &title, Language language);
 
 // The video as the engine's prober describes it.
 struct VideoFacts

@@ -1,9 +1,7 @@
 #include "core/web/player_export.h"
 
+#include "core/platform/durable_file.h"
 #include "core/web/page_encoding.h"
-
-#include <QSaveFile>
-#include <cerrno>
 
 namespace vexo {
 
@@ -43,32 +41,28 @@ QString FolderWithSlash(const QString &folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-QString ChooseFolderPrompt(bool french)
+QString ChooseFolderPrompt(Language language)
 {
-    return MessageText(MessageId::ChooseFolderPrompt, french);
+    return MessageText(MessageId::ChooseFolderPrompt, language);
 }
 
-QString PlayerExtractedMessage(bool french, const QString &folder)
+QString PlayerExtractedMessage(Language language, const QString &folder)
 {
-    return MessageText(MessageId::PlayerExtracted, french, {folder});
+    return MessageText(MessageId::PlayerExtracted, language, {folder});
 }
 
-QString PageExtractedMessage(bool french, const QString &folder)
+QString PageExtractedMessage(Language language, const QString &folder)
 {
-    return MessageText(MessageId::PageExtracted, french, {folder});
+    return MessageText(MessageId::PageExtracted, language, {folder});
 }
 
 PageWriteResult WritePageFile(const QString &path, const QByteArray &bytes)
 {
     PageWriteResult result;
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        // The system's reason is told in the user's language; Qt's wording
-        // only when there is none.
-        const int cause = errno;
-        result.error = cause ? UserText{MessageId::CannotWriteFile, {path}, cause}
-                             : UserText{MessageId::CannotWriteFile, {path, file.errorString()}};
+    // Every failure carries the system's reason, told in the user's language.
+    const ReplaceStatus status = WriteWholeFile(path, bytes);
+    if (!status.ok()) {
+        result.error = UserText{MessageId::CannotWriteFile, {path}, status.error};
         return result;
     }
     result.ok = true;

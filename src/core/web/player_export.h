@@ -38,9 +38,9 @@ QByteArray PageText(const QString &clipboardText);
 // The chosen folder with one final "/".
 QString FolderWithSlash(const QString &folder);
 
-QString ChooseFolderPrompt(bool french);
-QString PlayerExtractedMessage(bool french, const QString &folder);
-QString PageExtractedMessage(bool french, const QString &folder);
+QString ChooseFolderPrompt(Language language);
+QString PlayerExtractedMessage(Language language, const QString &folder);
+QString PageExtractedMessage(Language language, const QString &folder);
 
 struct PageWriteResult
 {
@@ -48,8 +48,8 @@ struct PageWriteResult
     UserText error; // names the file
 };
 
-// Writes the page through a temporary file renamed into place, so an
-// existing page is replaced whole or left as it was.
+// Writes the page through the safe-replace unit, so an existing page is
+// replaced whole or left as it was.
 PageWriteResult WritePageFile(const QString &path, const QByteArray &bytes);
 
 } // namespace vexo

@@ -1,7 +1,7 @@
 #include "ui/about/about_box.h"
 
+#include "core/items/embedded_items.h"
 #include "core/lang/app_title.h"
-#include "core/platform/embedded_items.h"
 #include "ui/about/about_artwork.h"
 
 #include <QHideEvent>

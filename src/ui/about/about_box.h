@@ -4,8 +4,8 @@
 // music plays; hiding it stops all of that.
 #pragma once
 
+#include "audio/music_player.h"
 #include "core/about/fire_animation.h"
-#include "core/about/music_player.h"
 
 #include <QImage>
 #include <QWidget>

@@ -24,7 +24,7 @@ ConsoleWindow::ConsoleWindow(QWidget *parent)
     m_output->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_output->setStyleSheet(
         QStringLiteral("QPlainTextEdit { background: black; color: #d0d0d0; }"));
-    m_input->setPlaceholderText(MessageText(MessageId::ConsoleInputHint, m_french));
+    m_input->setPlaceholderText(MessageText(MessageId::ConsoleInputHint, m_language));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(m_output);
@@ -49,10 +49,10 @@ void ConsoleWindow::attach(ProcessRunner *job, const QString &toolName, const QS
     m_input->setFocus();
 }
 
-void ConsoleWindow::setFrench(bool french)
+void ConsoleWindow::setLanguage(Language language)
 {
-    m_french = french;
-    m_input->setPlaceholderText(MessageText(MessageId::ConsoleInputHint, french));
+    m_language = language;
+    m_input->setPlaceholderText(MessageText(MessageId::ConsoleInputHint, language));
 }
 
 QString ConsoleWindow::text() const
@@ -86,12 +86,12 @@ void ConsoleWindow::onJobFinished(bool success, int exitCode)
     }
     // Stay open so the user can read why.
     if (m_job && m_job->startFailed())
-        append(MessageText(MessageId::ConsoleCouldNotStart, m_french,
+        append(MessageText(MessageId::ConsoleCouldNotStart, m_language,
                            {m_job->program(), m_job->startError()}));
     else if (exitCode < 0)
-        append(MessageText(MessageId::ConsoleStopped, m_french));
+        append(MessageText(MessageId::ConsoleStopped, m_language));
     else
-        append(MessageText(MessageId::ConsoleExited, m_french, {QString::number(exitCode)}));
+        append(MessageText(MessageId::ConsoleExited, m_language, {QString::number(exitCode)}));
 }
 
 void ConsoleWindow::closeEvent(QCloseEvent *event)

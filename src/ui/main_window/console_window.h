@@ -3,6 +3,8 @@
 // tool when closed while it runs.
 #pragma once
 
+#include "core/lang/language.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -28,7 +30,7 @@ public:
     QString text() const;
 
     // The language of the console's own texts.
-    void setFrench(bool french);
+    void setLanguage(vexo::Language language);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -40,7 +42,7 @@ private:
     QPlainTextEdit *m_output;
     QLineEdit *m_input;
     QPointer<ProcessRunner> m_job;
-    bool m_french = false;
+    vexo::Language m_language = vexo::kSourceLanguage;
 };
 
 } // namespace vexo

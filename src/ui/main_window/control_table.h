@@ -156,7 +156,7 @@ struct MenuEntry
     const char *caption = nullptr; // as for WindowControl
 };
 
-inline constexpr std::array<MenuEntry, 22> kMenuEntries{{
+inline constexpr std::array<MenuEntry, 20> kMenuEntries{{
     {"File1", MenuKind::Menu, nullptr},
     {"Open1", MenuKind::Item, "File1"},
     {"Save1", MenuKind::Item, "File1"},
@@ -170,9 +170,8 @@ inline constexpr std::array<MenuEntry, 22> kMenuEntries{{
     {"ForPlayer1", MenuKind::Item, "HTMLPage1"},
     {"ForPlayer2", MenuKind::Item, "HTMLPage1"},
     {"ForHTML5", MenuKind::Item, "HTMLPage1"},
+    // Its entries come from the language table.
     {"Language1", MenuKind::Menu, nullptr},
-    {"Francais1", MenuKind::Item, "Language1", "Francais"},
-    {"English1", MenuKind::Item, "Language1", "English"},
     {"Help1", MenuKind::Menu, nullptr},
     {"HomePage1", MenuKind::Item, "Help1"},
     {"FFmpegOptions1", MenuKind::Item, "Help1"},
@@ -213,13 +212,18 @@ struct MenuName
     std::size_t row;
 };
 
-// The English caption the caption table gives `name`; nullptr when it has no row.
-constexpr const char *TableCaption(std::string_view name)
+// The caption table's row for `name`; kCaptionTable.size() when it has none.
+constexpr std::size_t TableCaptionRow(std::string_view name)
 {
-    for (const CaptionRow &row : kCaptionTable)
-        if (row.window == CaptionWindow::Main && name == row.control)
-            return row.english;
-    return nullptr;
+    for (std::size_t i = 0; i < kCaptionTable.size(); ++i)
+        if (kCaptionTable[i].window == CaptionWindow::Main && name == kCaptionTable[i].control())
+            return i;
+    return kCaptionTable.size();
+}
+
+constexpr bool TableCaption(std::string_view name)
+{
+    return TableCaptionRow(name) < kCaptionTable.size();
 }
 
 // ---------------------------------------------------------------- checks
@@ -312,8 +316,8 @@ constexpr bool tabPositionsAreOneRun()
 constexpr bool captionRowsNameControls()
 {
     for (const CaptionRow &row : kCaptionTable)
-        if (row.window == CaptionWindow::Main && !isControl(row.control) &&
-            !isMenuEntry(row.control))
+        if (row.window == CaptionWindow::Main && !isControl(row.control()) &&
+            !isMenuEntry(row.control()))
             return false;
     for (const LayoutAdjustment &a : kLayoutAdjustments)
         if (!isControl(a.control))

@@ -1,6 +1,6 @@
 #include "ui/main_window/file_name_fields.h"
 
-#include "core/platform/file_names.h"
+#include "core/output/output_names.h"
 #include "core/settings/panel_rules.h"
 #include "core/settings/settings_model.h"
 #include "ui/main_window/window_controls.h"
@@ -109,7 +109,7 @@ void FileNameFields::deriveOutputName()
 void FileNameFields::followVideoSwitch()
 {
     const Settings &s = m_model.settings();
-    m_outputHeading->setText(OutputHeading(s.CheckVideo, m_model.french()));
+    m_outputHeading->setText(OutputHeading(s.CheckVideo, m_model.language()));
     m_outputHeading->adjustSize();
     m_outputEdit->setText(
         OutputNameForVideoSwitch(m_outputEdit->text(), s.CheckVideo, s.ComboBoxAT));

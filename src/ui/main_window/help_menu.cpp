@@ -2,7 +2,7 @@
 #include "ui/main_window/help_menu.h"
 
 #include "core/about/help_links.h"
-#include "core/platform/embedded_items.h"
+#include "core/items/embedded_items.h"
 #include "core/settings/settings_model.h"
 #include "ui/main_window/window_controls.h"
 #include "ui/main_window/window_services.h"
@@ -43,7 +43,7 @@ void HelpMenu::showHelpDocument(const HelpDocument &document)
                          : ExtractEmbeddedItem(QString::fromLatin1(document.kind),
                                                QString::fromLatin1(document.name), folder);
     if (!written.ok) {
-        ShowErrorMessage(m_services.window(), written.error.text(m_model.french()));
+        ShowErrorMessage(m_services.window(), written.error.text(m_model.language()));
         return;
     }
     // Whether a viewer opens is the desktop's business, as for the result line.
@@ -52,7 +52,7 @@ void HelpMenu::showHelpDocument(const HelpDocument &document)
 
 void HelpMenu::openHomePage()
 {
-    m_services.openUrl(QUrl(HomePageAddress(m_model.french())));
+    m_services.openUrl(QUrl(HomePageAddress(m_model.language())));
 }
 
 bool HelpMenu::eventFilter(QObject *watched, QEvent *event)

@@ -56,7 +56,7 @@ void JobPanel::startEncoding()
     const Settings &s = m_model.settings();
     const JobCheck check = CheckJobInputs(input, output, s.CheckVideo, s.CheckAudio);
     if (check != JobCheck::Ok) {
-        ShowPlainMessage(m_services.window(), JobCheckMessage(check, m_model.french()));
+        ShowPlainMessage(m_services.window(), JobCheckMessage(check, m_model.language()));
         m_names.focusField(JobCheckFocus(check));
         return;
     }
@@ -69,23 +69,23 @@ void JobPanel::startEncoding()
 void JobPanel::showOutcome(const EncodingJobResult &result)
 {
     if (result.outcome == JobOutcome::ExtractionFailed && !m_closing)
-        ShowErrorMessage(m_services.window(), result.message.text(m_model.french()));
+        ShowErrorMessage(m_services.window(), result.message.text(m_model.language()));
     setBusy(false);
     if (m_closing || result.outcome == JobOutcome::Stopped ||
         result.outcome == JobOutcome::ExtractionFailed)
         return;
 
     if (result.outcome == JobOutcome::Failed) {
-        ShowErrorMessage(m_services.window(), JobErrorMessage(m_model.french()));
+        ShowErrorMessage(m_services.window(), JobErrorMessage(m_model.language()));
         clearResult();
         return;
     }
     m_resultFile = result.outputFile;
     m_playIcon->show();
     m_resultLine->setText(
-        ShownLineBreaks(ResultLineText(result.outputFile, result.outputSize, m_model.french())));
+        ShownLineBreaks(ResultLineText(result.outputFile, result.outputSize, m_model.language())));
     m_resultLine->adjustSize();
-    ShowInformationMessage(m_services.window(), JobFinishedMessage(m_model.french()));
+    ShowInformationMessage(m_services.window(), JobFinishedMessage(m_model.language()));
     emit resultChanged(m_resultFile);
 }
 
@@ -133,7 +133,7 @@ void JobPanel::setBusy(bool busy)
 
 void JobPanel::showEngineProgress(const EngineProgress &progress)
 {
-    m_progressLabel->setText(ProgressLabelText(progress, m_model.french()));
+    m_progressLabel->setText(ProgressLabelText(progress, m_model.language()));
 }
 
 void JobPanel::moveProgressBlock()

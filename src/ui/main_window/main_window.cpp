@@ -1,9 +1,7 @@
 #include "ui/main_window/main_window.h"
 
 #include "core/lang/app_title.h"
-#include "core/lang/language_switch.h"
-#include "core/lang/qt_catalogue.h"
-#include "core/platform/user_language.h"
+#include "core/lang/user_language.h"
 #include "ui/about/about_box.h"
 #include "ui/main_window/console_window.h"
 #include "ui/main_window/file_name_fields.h"
@@ -14,18 +12,14 @@
 #include "ui/web/html_code_editor.h"
 #include "ui/widgets/widget_look.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QUrl>
-#include <algorithm>
 
 using namespace vexo;
 
@@ -69,8 +63,7 @@ MainWindow::MainWindow(QWidget *parent)
     connect(m_jobPanel, &JobPanel::resultChanged, m_publisher, &Publisher::setResultFile);
     connect(m_model, &SettingsModel::languageChanged, this, &MainWindow::applyLanguage);
     connect(m_controls.menuItem("Exit2"), &QAction::triggered, this, &QWidget::close);
-    connect(m_controls.menuItem("Francais1"), &QAction::triggered, this, &MainWindow::chooseFrench);
-    connect(m_controls.menuItem("English1"), &QAction::triggered, this, &MainWindow::chooseEnglish);
+    connectLanguageMenu();
     connect(m_controls.menuItem("AboutVexoVOVOzezeze1"), &QAction::triggered, this,
             &MainWindow::showAboutBox);
 
@@ -89,15 +82,17 @@ MainWindow::~MainWindow() = default;
 void MainWindow::setDialogChooser(std::unique_ptr<DialogChooser> chooser)
 {
     m_services.setChooser(std::move(chooser));
-    m_services.chooser().setFrench(french());
+    m_services.chooser().setLanguage(language());
 }
 
 void MainWindow::setCompanionWindows(AboutBox *about, HtmlCodeEditor *editor)
 {
     m_about = about;
     m_editor = editor;
-    if (m_editor)
+    if (m_editor) {
         m_publisher->attachEditor(m_editor);
+        m_editor->setLanguageSource([this] { return language(); });
+    }
 }
 
 AboutBox *MainWindow::aboutBox()
@@ -112,11 +107,6 @@ HtmlCodeEditor *MainWindow::htmlEditor()
 {
     if (!m_editor) {
         setCompanionWindows(m_about, new HtmlCodeEditor(this));
-        // It starts in English; it speaks what the window speaks now.
-        if (french())
-            for (const LanguageStep &step : LanguageSwitchPlan(true, false, settings().CheckVideo))
-                if (step.window == CaptionWindow::Editor)
-                    applyLanguageStep(step);
     }
     return m_editor;
 }
@@ -163,9 +153,10 @@ void MainWindow::dropEvent(QDropEvent *event)
 
 void MainWindow::firstShown()
 {
-    const QString language = s_userLanguageSource ? s_userLanguageSource() : UserLanguageName();
-    if (language == QStringLiteral("français"))
-        chooseFrench();
+    const QString name = s_userLanguageSource ? s_userLanguageSource() : UserLanguageName();
+    // Only a language other than English switches: the window is built in English.
+    if (const Language start = StartLanguage(name); start != kSourceLanguage)
+        m_model->setLanguage(start);
 }
 
 void MainWindow::closeDown()
@@ -203,71 +194,4 @@ void MainWindow::showAboutBox()
     about->show();
     about->raise();
     about->activateWindow();
-}
-
-// ---------------------------------------------------------------- language
-
-void MainWindow::chooseFrench()
-{
-    m_model->setFrench(true);
-}
-
-void MainWindow::chooseEnglish()
-{
-    m_model->setFrench(false);
-}
-
-void MainWindow::applyLanguage(bool french)
-{
-    const std::vector<LanguageStep> plan =
-        LanguageSwitchPlan(french, !french, settings().CheckVideo);
-    // Qt's own texts follow; without its French catalogue they stay English.
-    UseQtCatalogue(french);
-    m_services.chooser().setFrench(french);
-    m_jobPanel->console().setFrench(french);
-    for (const LanguageStep &step : plan)
-        applyLanguageStep(step);
-}
-
-void MainWindow::applyLanguageStep(const LanguageStep &step)
-{
-    // The editor has controls named like some of ours (Panel1), so each
-    // row is looked up in its own window only.
-    QObject *target = nullptr;
-    const QByteArray name = step.control.toLatin1();
-    const std::string_view tableName(name.constData(), std::size_t(name.size()));
-    if (step.window == CaptionWindow::Editor)
-        target = m_editor ? m_editor->findChild<QObject *>(step.control) : nullptr;
-    else if (!(target = m_controls.controlNamed(tableName)))
-        target = m_controls.menuEntryNamed(tableName);
-    // A control its window does not have is passed over.
-    if (!target)
-        return;
-    auto *widget = qobject_cast<QWidget *>(target);
-    switch (step.kind) {
-    case LanguageStep::Kind::Caption: {
-        // A caption keeps its place. A label sized to its text follows
-        // it; one given its own size (a button face) keeps that size; a
-        // check box only grows.
-        auto *label = qobject_cast<QLabel *>(target);
-        const bool followsText = label && label->size() == label->sizeHint();
-        if (auto *menu = qobject_cast<QMenu *>(target))
-            menu->setTitle(step.text);
-        else if (target->metaObject()->indexOfProperty("text") >= 0)
-            target->setProperty("text", step.text);
-        if (followsText)
-            label->adjustSize();
-        else if (auto *box = qobject_cast<QCheckBox *>(target))
-            box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
-        break;
-    }
-    case LanguageStep::Kind::Width:
-        if (widget)
-            widget->resize(step.value, widget->height());
-        break;
-    case LanguageStep::Kind::ShiftLeft:
-        if (widget)
-            widget->move(widget->x() + step.value, widget->y());
-        break;
-    }
 }

@@ -58,7 +58,7 @@ public:
     const QString &commandOptions() const;
     const QString &commandLine() const;
     // The private folder the tools are written to (tests point it elsewhere).
-    vexo::TempDir &tempDir() { return m_services.tempDir(); }
+    vexo::PrivateFolder &tempDir() { return m_services.tempDir(); }
 
     // Hands a document or web address to the desktop; tests watch it instead
     // of starting a viewer. Unset: QDesktopServices::openUrl.
@@ -76,16 +76,20 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void firstShown();
     void closeDown();
-    void chooseFrench();
-    void chooseEnglish();
     // The interface language of every two-language text.
-    bool french() const { return m_model->french(); }
-    // Shows every caption in the language the model just switched to.
-    void applyLanguage(bool french);
+    vexo::Language language() const { return m_model->language(); }
+    // Each entry of the Language menu switches the model to its language.
+    void connectLanguageMenu();
+    // The model switched to `language`: the catalogues follow, and the
+    // windows are told.
+    void applyLanguage(vexo::Language language);
+    // Captions and places from the language shown to the model's.
+    void retranslate();
     void applyLanguageStep(const vexo::LanguageStep &step);
     AboutBox *aboutBox();
     HtmlCodeEditor *htmlEditor();
@@ -104,4 +108,6 @@ private:
     AboutBox *m_about = nullptr;
     HtmlCodeEditor *m_editor = nullptr;
     bool m_shown = false;
+    // The language the captions are shown in, which the next switch starts from.
+    vexo::Language m_shownLanguage = vexo::kSourceLanguage;
 };

@@ -1,7 +1,7 @@
 // The FLV Player menu: the HTML code editor, player export and the HTML pages.
 #include "ui/main_window/publisher.h"
 
-#include "core/platform/embedded_items.h"
+#include "core/items/embedded_items.h"
 #include "core/settings/settings_model.h"
 #include "core/web/html5_export.h"
 #include "core/web/player_export.h"
@@ -30,9 +30,10 @@ struct ExportOutcome
 };
 
 ExportOutcome playerIntoChosenFolder(DialogChooser &chooser, QWidget *parent, EmbedPlayer player,
-                                     bool french)
+                                     Language language)
 {
-    const std::optional<QString> chosen = chooser.chooseFolder(parent, ChooseFolderPrompt(french));
+    const std::optional<QString> chosen =
+        chooser.chooseFolder(parent, ChooseFolderPrompt(language));
     if (!chosen || chosen->isEmpty())
         return {};
     const QString folder = FolderWithSlash(*chosen);
@@ -40,11 +41,11 @@ ExportOutcome playerIntoChosenFolder(DialogChooser &chooser, QWidget *parent, Em
         ExtractEmbeddedItem(QLatin1String(kPlayerItemKind), PlayerItemName(player), folder);
     if (!written.ok)
         return {written.error, {}};
-    return {{}, PlayerExtractedMessage(french, folder)};
+    return {{}, PlayerExtractedMessage(language, folder)};
 }
 
 ExportOutcome pageNextToVideo(HtmlCodeEditor *editor, const QString &outputPath, EmbedPlayer player,
-                              bool french)
+                              Language language)
 {
     if (!editor)
         return {};
@@ -66,7 +67,7 @@ ExportOutcome pageNextToVideo(HtmlCodeEditor *editor, const QString &outputPath,
     const PageWriteResult pageWritten = WritePageFile(PageFileName(outputPath), page);
     if (!pageWritten.ok)
         return {pageWritten.error, {}};
-    return {{}, PageExtractedMessage(french, folder)};
+    return {{}, PageExtractedMessage(language, folder)};
 }
 
 } // namespace
@@ -119,8 +120,8 @@ void Publisher::showHtmlCodeEditor()
 
 void Publisher::exportPlayer(EmbedPlayer player)
 {
-    const ExportOutcome done =
-        playerIntoChosenFolder(m_services.chooser(), m_services.window(), player, m_model.french());
+    const ExportOutcome done = playerIntoChosenFolder(m_services.chooser(), m_services.window(),
+                                                      player, m_model.language());
     showOutcome(done.error, done.message);
 }
 
@@ -129,40 +130,39 @@ void Publisher::writePage(EmbedPlayer player)
     // For the video the output field names: typed after the job, it may be
     // an existing video that needs no converting again.
     const QString video = m_names.outputName();
-    const ExportOutcome done = pageNextToVideo(m_editor(), video, player, m_model.french());
+    const ExportOutcome done = pageNextToVideo(m_editor(), video, player, m_model.language());
     showOutcome(done.error, done.message);
 }
 
 void Publisher::writeHtml5Page()
 {
-    const bool french = m_model.french();
+    const Language language = m_model.language();
     QWidget *window = m_services.window();
     const QString video = m_names.outputName();
     if (video.isEmpty()) {
-        ShowPlainMessage(window, MessageText(MessageId::JobNoOutput, french));
+        ShowPlainMessage(window, MessageText(MessageId::JobNoOutput, language));
         return;
     }
     if (const UserText why = UnplayableVideoMessage(video); !why.isEmpty()) {
-        ShowPlainMessage(window, why.text(french));
+        ShowPlainMessage(window, why.text(language));
         return;
     }
     if (const QFileInfo file(video); !file.isFile()) {
         const MessageId why = file.exists() ? MessageId::FileNotRegular : MessageId::FileMissing;
-        ShowErrorMessage(window, FileFailure(why, video).text(french));
+        ShowErrorMessage(window, FileFailure(why, video).text(language));
         return;
     }
     // The question the save dialog asks, for each file that would be replaced.
     for (const QString &file : {Html5PageFileName(video), PosterNameFor(video)}) {
         if (QFileInfo::exists(file) &&
-            !AskToReplace(window, MessageText(MessageId::ReplaceExistingFile, french,
+            !AskToReplace(window, MessageText(MessageId::ReplaceExistingFile, language,
                                               {QFileInfo(file).fileName()})))
             return;
     }
     HtmlCodeEditor *editor = m_editor();
     m_pageForHtml5Item->setEnabled(false);
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    m_html5Export->start(
-        {video, editor ? editor->title() : QLatin1String(kStartTitle), m_model.french()});
+    m_html5Export->start({video, editor ? editor->title() : QLatin1String(kStartTitle), language});
 }
 
 void Publisher::html5PageWritten(const Html5PageResult &result)
@@ -172,14 +172,14 @@ void Publisher::html5PageWritten(const Html5PageResult &result)
     m_pageForHtml5Item->setEnabled(m_pageForPlayer1Item->isEnabled());
     showOutcome(result.error,
                 result.error.isEmpty()
-                    ? PageExtractedMessage(m_model.french(), OutputFolderPart(result.page))
+                    ? PageExtractedMessage(m_model.language(), OutputFolderPart(result.page))
                     : QString());
 }
 
 void Publisher::showOutcome(const UserText &error, const QString &message)
 {
     if (!error.isEmpty())
-        ShowErrorMessage(m_services.window(), error.text(m_model.french()));
+        ShowErrorMessage(m_services.window(), error.text(m_model.language()));
     else if (!message.isEmpty())
         ShowPlainMessage(m_services.window(), message);
 }

@@ -254,7 +254,7 @@ void SettingsPanel::saveOptionFile()
     m_lastOptionSave = *name;
     const UserText failure = m_model.saveOptionFile(*name);
     if (!failure.isEmpty())
-        ShowPlainMessage(m_services.window(), failure.text(m_model.french()));
+        ShowPlainMessage(m_services.window(), failure.text(m_model.language()));
 }
 
 void SettingsPanel::openOptionFile()
@@ -270,7 +270,7 @@ void SettingsPanel::openOptionFile()
     m_lastOptionOpen = *name;
     const UserText failure = m_model.loadOptionFile(*name);
     if (!failure.isEmpty())
-        ShowPlainMessage(m_services.window(), failure.text(m_model.french()));
+        ShowPlainMessage(m_services.window(), failure.text(m_model.language()));
 }
 
 // ---------------------------------------------------------------- extra options

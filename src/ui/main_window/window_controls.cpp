@@ -34,8 +34,9 @@ QString captionOf(const char *own, const char *name)
 {
     if (own)
         return QString::fromUtf8(own);
-    const char *fromTable = TableCaption(name);
-    return fromTable ? QString::fromUtf8(fromTable) : QString();
+    const std::size_t row = TableCaptionRow(name);
+    return row < kCaptionTable.size() ? CaptionText(kCaptionTable[row], kSourceLanguage)
+                                      : QString();
 }
 
 // A picture control takes its picture's size.
@@ -279,6 +280,12 @@ void WindowControls::buildMenu(QMenuBar *bar)
         }
         entry->setObjectName(QString::fromLatin1(e.name));
         m_menuEntries[row] = entry;
+    }
+    // One entry per language, in the language table's order.
+    auto *languages = static_cast<QMenu *>(menuEntryNamed("Language1"));
+    for (std::size_t row = 0; row < kLanguages.size(); ++row) {
+        m_languageItems[row] = languages->addAction(QString::fromUtf8(kLanguages[row].menuCaption));
+        m_languageItems[row]->setObjectName(QString::fromLatin1(kLanguages[row].menuEntry));
     }
 }
 

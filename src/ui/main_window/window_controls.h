@@ -32,6 +32,11 @@ public:
     {
         return qobject_cast<QAction *>(m_menuEntries[name.row]);
     }
+    // The Language menu's entry for `language`.
+    QAction *languageItem(Language language) const
+    {
+        return m_languageItems[LanguageIndex(language)];
+    }
     // Null for a name that is in no table.
     QWidget *controlNamed(std::string_view name) const;
     QObject *menuEntryNamed(std::string_view name) const;
@@ -52,6 +57,7 @@ private:
     // By row of kWindowControls and kMenuEntries.
     std::array<QWidget *, kWindowControls.size()> m_controls{};
     std::array<QObject *, kMenuEntries.size()> m_menuEntries{};
+    std::array<QAction *, kLanguages.size()> m_languageItems{};
     QWidget *m_progressBlock = nullptr;
     QWidget *m_padColourPanel = nullptr;
 };

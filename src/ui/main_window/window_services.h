@@ -4,7 +4,7 @@
 // tools and help documents are written to.
 #pragma once
 
-#include "core/platform/temp_dir.h"
+#include "core/temp/private_folder.h"
 #include "ui/widgets/dialog_chooser.h"
 
 #include <functional>
@@ -30,13 +30,13 @@ public:
     void setUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
     bool openUrl(const QUrl &url) const;
 
-    TempDir &tempDir() { return m_tempDir; }
+    PrivateFolder &tempDir() { return m_tempDir; }
 
 private:
     QWidget *m_window;
     std::unique_ptr<DialogChooser> m_chooser;
     UrlOpener m_urlOpener;
-    TempDir m_tempDir;
+    PrivateFolder m_tempDir;
 };
 
 } // namespace vexo

@@ -1,6 +1,8 @@
 #include "ui/web/html_code_editor.h"
 
+#include "core/lang/caption_table.h"
 #include "core/settings/settings.h"
+#include "ui/widgets/caption.h"
 #include "ui/widgets/widget_look.h"
 
 #include <QClipboard>
@@ -28,17 +30,25 @@ const QColor kButtonPressed(49, 156, 255);
 struct HeadingPlace
 {
     const char *name;
-    const char *text;
     int x, y;
 };
 
 constexpr std::array<HeadingPlace, 5> kHeadings{{
-    {"Label8", "Size:", 144, 8},
-    {"Label9", "Video name:", 240, 8},
-    {"Label10", "Player name:", 320, 8},
-    {"Label11", "Title:", 400, 8},
-    {"Label13", "Poster:", 320, 8},
+    {"Label8", 144, 8},
+    {"Label9", 240, 8},
+    {"Label10", 320, 8},
+    {"Label11", 400, 8},
+    {"Label13", 320, 8},
 }};
+
+// The English caption the caption table gives the editor's control `name`.
+QString captionOf(std::string_view name)
+{
+    for (const CaptionRow &row : kCaptionTable)
+        if (row.window == CaptionWindow::Editor && name == row.control())
+            return CaptionText(row, kSourceLanguage);
+    return {};
+}
 
 struct EditPlace
 {
@@ -76,7 +86,7 @@ HtmlCodeEditor::HtmlCodeEditor(QWidget *parent) : QWidget(parent, Qt::Window)
     };
 
     for (const HeadingPlace &h : kHeadings) {
-        QLabel *heading = addLabel(h.name, QString::fromLatin1(h.text), h.x, h.y);
+        QLabel *heading = addLabel(h.name, captionOf(h.name), h.x, h.y);
         heading->setFont(SansFont(11, true));
         heading->adjustSize();
         if (h.name == std::string_view("Label11"))
@@ -94,7 +104,7 @@ HtmlCodeEditor::HtmlCodeEditor(QWidget *parent) : QWidget(parent, Qt::Window)
     m_player2Button->setObjectName(QStringLiteral("RadioButton2"));
     m_player2Button->setGeometry(72, 30, 65, 17);
     // Above the players, in the free corner of the headings' row.
-    m_html5Button = new QRadioButton(QStringLiteral("HTML5"), this);
+    m_html5Button = new QRadioButton(captionOf("RadioButton3"), this);
     m_html5Button->setObjectName(QStringLiteral("RadioButton3"));
     m_html5Button->setGeometry(8, 8, 65, 17);
     // A click on the player already chosen changes nothing; a call from
@@ -159,7 +169,7 @@ HtmlCodeEditor::HtmlCodeEditor(QWidget *parent) : QWidget(parent, Qt::Window)
     m_codeText->setGeometry(9, 49, 462, 110);
     m_codeText->hide();
 
-    m_copyButton = addLabel("Panel1", QStringLiteral("Copy To Clipboard"), 351, 164);
+    m_copyButton = addLabel("Panel1", captionOf("Panel1"), 351, 164);
     m_copyButton->setAlignment(Qt::AlignCenter);
     // A fixed size keeps the button's place whatever caption the language gives it.
     m_copyButton->setFixedSize(121, 25);
@@ -174,6 +184,29 @@ void HtmlCodeEditor::setMainWindowValues(TextSource videoSize, TextSource output
 {
     m_videoSize = std::move(videoSize);
     m_outputPath = std::move(outputPath);
+}
+
+void HtmlCodeEditor::setLanguageSource(LanguageSource language)
+{
+    m_language = std::move(language);
+    retranslate();
+}
+
+void HtmlCodeEditor::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
+void HtmlCodeEditor::retranslate()
+{
+    const Language language = m_language ? m_language() : kSourceLanguage;
+    // The fields keep what they hold; only the captions change.
+    for (const CaptionRow &row : kCaptionTable)
+        if (row.window == CaptionWindow::Editor)
+            if (QLabel *label = findChild<QLabel *>(QString::fromLatin1(row.control())))
+                SetCaption(label, CaptionText(row, language));
 }
 
 // ---------------------------------------------------------------- operations

@@ -4,6 +4,7 @@
 // vexo::EmbedCodeEditor into its controls and holds no rule of its own.
 #pragma once
 
+#include "core/lang/language.h"
 #include "core/web/embed_code.h"
 
 #include <QWidget>
@@ -25,6 +26,9 @@ public:
     // moment a player is chosen.
     using TextSource = std::function<QString()>;
     void setMainWindowValues(TextSource videoSize, TextSource outputPath);
+    // Where the language of the captions is read; unset, they stay English.
+    using LanguageSource = std::function<vexo::Language()>;
+    void setLanguageSource(LanguageSource language);
 
     // The title field's text, which the pages of player 2 and HTML5 carry.
     QString title() const { return m_code.field(vexo::EmbedField::Title); }
@@ -40,6 +44,7 @@ public slots:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private slots:
     void widthChanged();
@@ -59,10 +64,13 @@ private:
     bool discardsKey(QKeyEvent *event);
     void closeDown();
     void setCopyButtonPressed(bool pressed);
+    // Every caption of the caption table's editor rows in the language read.
+    void retranslate();
 
     vexo::EmbedCodeEditor m_code;
     TextSource m_videoSize;
     TextSource m_outputPath;
+    LanguageSource m_language;
 
     QRadioButton *m_player1Button = nullptr;
     QRadioButton *m_player2Button = nullptr;

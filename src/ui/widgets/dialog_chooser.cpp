@@ -20,9 +20,9 @@ namespace {
 class FinalNameDialog final : public QFileDialog
 {
 public:
-    FinalNameDialog(QWidget *parent, const FileRequest &request, bool french)
+    FinalNameDialog(QWidget *parent, const FileRequest &request, Language language)
         : QFileDialog(parent, QString(), request.startFolder, request.filter),
-          m_finalName(request.finalName), m_french(french)
+          m_finalName(request.finalName), m_language(language)
     {}
 
     void accept() override
@@ -34,7 +34,7 @@ public:
             if (real.exists() &&
                 QMessageBox::warning(
                     this, windowTitle(),
-                    MessageText(MessageId::ReplaceExistingFile, m_french, {real.fileName()}),
+                    MessageText(MessageId::ReplaceExistingFile, m_language, {real.fileName()}),
                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
                 return;
         }
@@ -43,13 +43,13 @@ public:
 
 private:
     std::function<QString(const QString &)> m_finalName;
-    bool m_french;
+    Language m_language;
 };
 
 std::optional<QString> runFileDialog(QWidget *parent, const FileRequest &request,
-                                     QFileDialog::AcceptMode mode, bool french)
+                                     QFileDialog::AcceptMode mode, Language language)
 {
-    FinalNameDialog dialog(parent, request, french);
+    FinalNameDialog dialog(parent, request, language);
     dialog.setAcceptMode(mode);
     if (request.finalName && mode == QFileDialog::AcceptSave) {
         // The question above replaces the dialog's own, which a desktop's
@@ -75,12 +75,12 @@ std::optional<QString> runFileDialog(QWidget *parent, const FileRequest &request
 
 std::optional<QString> QtDialogChooser::openFile(QWidget *parent, const FileRequest &request)
 {
-    return runFileDialog(parent, request, QFileDialog::AcceptOpen, french());
+    return runFileDialog(parent, request, QFileDialog::AcceptOpen, language());
 }
 
 std::optional<QString> QtDialogChooser::saveFile(QWidget *parent, const FileRequest &request)
 {
-    return runFileDialog(parent, request, QFileDialog::AcceptSave, french());
+    return runFileDialog(parent, request, QFileDialog::AcceptSave, language());
 }
 
 std::optional<QString> QtDialogChooser::chooseFolder(QWidget *parent, const QString &prompt)
@@ -95,12 +95,12 @@ std::optional<QColor> QtDialogChooser::chooseColour(QWidget *parent, const QColo
 {
     // The palette and custom colours of the toolkit's dialog, plus "None".
     QDialog dialog(parent);
-    dialog.setWindowTitle(MessageText(MessageId::PadColourTitle, french()));
+    dialog.setWindowTitle(MessageText(MessageId::PadColourTitle, language()));
     auto *picker = new QColorDialog(initial, &dialog);
     picker->setWindowFlags(Qt::Widget);
     picker->setOptions(QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QPushButton *none = buttons->addButton(MessageText(MessageId::PadColourNone, french()),
+    QPushButton *none = buttons->addButton(MessageText(MessageId::PadColourNone, language()),
                                            QDialogButtonBox::ResetRole);
     bool noneChosen = false;
     QObject::connect(none, &QPushButton::clicked, &dialog, [&] {

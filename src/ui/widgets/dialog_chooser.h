@@ -3,6 +3,8 @@
 // the user cancels gives no value.
 #pragma once
 
+#include "core/lang/language.h"
+
 #include <QColor>
 #include <QString>
 #include <functional>
@@ -35,11 +37,11 @@ public:
     virtual std::optional<QColor> chooseColour(QWidget *parent, const QColor &initial) = 0;
 
     // The language of the texts the chooser writes itself.
-    void setFrench(bool french) { m_french = french; }
-    bool french() const { return m_french; }
+    void setLanguage(vexo::Language language) { m_language = language; }
+    vexo::Language language() const { return m_language; }
 
 private:
-    bool m_french = false;
+    vexo::Language m_language = vexo::kSourceLanguage;
 };
 
 // The desktop's own dialogs.

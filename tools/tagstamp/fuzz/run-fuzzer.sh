@@ -7,17 +7,15 @@ seconds=${1:-300}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
 out="$root/build/fuzz-tagstamp"
-core="$root/tools/tagstamp"
 regressions="$root/tests/tagstamp/regressions"
+build="$root/build/fuzz"
 
 command -v clang++ >/dev/null || { echo "run-fuzzer.sh: clang++ is not installed" >&2; exit 1; }
-mkdir -p "$out/obj" "$out/seeds" "$out/corpus" "$out/artifacts"
-
-flags=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined
-       -fno-sanitize-recover=undefined -I"$core")
-clang++ "${flags[@]}" -o "$out/tagstamp_fuzzer" \
-    "$core"/amf0_writer.cpp "$core"/byte_io.cpp "$core"/codec_info.cpp "$core"/flv_file.cpp \
-    "$here"/fuzz_reader.cpp
+# The clang build that the tests also make: every source with coverage and the sanitizers.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DVEXO_LIBFUZZER=ON >/dev/null
+cmake --build "$build" --target tagstamp_fuzzer
+fuzzer="$build/tools/tagstamp/tagstamp_fuzzer"
+mkdir -p "$out/seeds" "$out/corpus" "$out/artifacts"
 
 # Seeds: each kind of stream the reader knows, as small as ffmpeg makes them.
 seed() {
@@ -37,7 +35,7 @@ cp -n "$regressions"/* "$root/tests/tagstamp/corpus"/* "$out/seeds/" 2>/dev/null
 rm -f "$out/seeds/README.md"
 
 status=0
-(cd "$out" && ./tagstamp_fuzzer -max_total_time="$seconds" -max_len=16384 -timeout=10 \
+(cd "$out" && "$fuzzer" -max_total_time="$seconds" -max_len=16384 -timeout=10 \
     -rss_limit_mb=1024 -artifact_prefix="$out/artifacts/" -print_final_stats=1 \
     corpus seeds) || status=$?
 

@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // A newline cannot be in a word of the input, so these names are told apart.
         extra.push_back("file:/private/\n" + std::to_string(extra.size()));
     }
-    const auto args = vexo::engineArguments(command, first, "/private/out", extra);
+    const auto args = vexo::engineArguments(command, first, "file:/private/out", extra);
     // ffmpeg never gets an overwrite switch, and writes only where the front said.
     check(std::count(args.begin(), args.end(), "-y") == 0);
     check(args.back() == "file:/private/out");

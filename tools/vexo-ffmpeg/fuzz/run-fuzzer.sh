@@ -8,21 +8,19 @@ seconds=${1:-300}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
 out="$root/build/fuzz-engine-front"
-src="$root/tools/vexo-ffmpeg/src"
 seeds="$root/tests/engine_front/fuzz/seeds"
 crashes="$root/tests/engine_front/fuzz/crashes"
+build="$root/build/fuzz"
 
 command -v clang++ >/dev/null || { echo "run-fuzzer.sh: clang++ is not installed" >&2; exit 1; }
+# The clang build that the tests also make: every source with coverage and the sanitizers.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DVEXO_LIBFUZZER=ON >/dev/null
+cmake --build "$build" --target front_options_fuzzer
+fuzzer="$build/tools/vexo-ffmpeg/front_options_fuzzer"
 mkdir -p "$out/corpus" "$out/artifacts"
 
-flags=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined
-       -fno-sanitize-recover=undefined -I"$src" -I"$root/tools/vexo-ffmpeg/include" -I"$root/tools")
-clang++ "${flags[@]}" -o "$out/front_options_fuzzer" \
-    "$src"/translate.cpp "$src"/translator.cpp "$src"/front_options.cpp "$src"/classic_words.cpp \
-    "$src"/codec_limits.cpp "$src"/engine_version.cpp "$here"/fuzz_options.cpp
-
 status=0
-(cd "$out" && ./front_options_fuzzer -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+(cd "$out" && "$fuzzer" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
     -rss_limit_mb=1024 -artifact_prefix="$out/artifacts/" -print_final_stats=1 \
     corpus "$seeds") || status=$?
 

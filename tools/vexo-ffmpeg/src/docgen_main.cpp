@@ -1,30 +1,21 @@
 // Build-time writer of the engine front's two help documents ("ffmpegtxt" and "ffmpegdoc").
+#include "common/safe_replace.h"
 #include "usage.h"
 
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <string>
 
 namespace {
 
-// Written beside the target, then renamed, so that a failed build leaves no half document.
+// A failed build leaves no half document.
 bool writeFile(const std::string &path, const std::string &content)
 {
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file << content;
-        if (!file.flush()) {
-            std::fprintf(stderr, "vexo-ffmpeg-docs: cannot write %s\n", temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::perror(path.c_str());
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    const vexo::ReplaceStatus status = vexo::writeWholeFile(path, content.data(), content.size());
+    if (!status.ok())
+        std::fprintf(stderr, "vexo-ffmpeg-docs: cannot write %s: %s\n", path.c_str(),
+                     std::strerror(status.error));
+    return status.ok();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine_probe.h"
 
 #include "children.h"
+#include "common/safe_replace.h"
 
 #include <cerrno>
 #include <climits>
@@ -33,7 +34,8 @@ std::string cacheFolder()
     return {};
 }
 
-// The file's identity: a new build or an upgrade of the package changes it.
+// The file's identity: a new build or an upgrade of the package changes it. The change time
+// too, which no one can set: a file rewritten in place with its size and time kept is new.
 std::string identityOf(const std::string &engine)
 {
     char real[PATH_MAX];
@@ -42,7 +44,8 @@ std::string identityOf(const std::string &engine)
         return {};
     std::ostringstream key;
     key << info.st_dev << ':' << info.st_ino << ':' << info.st_size << ':' << info.st_mtim.tv_sec
-        << '.' << info.st_mtim.tv_nsec << ':' << real;
+        << '.' << info.st_mtim.tv_nsec << ':' << info.st_ctim.tv_sec << '.' << info.st_ctim.tv_nsec
+        << ':' << real;
     return key.str();
 }
 
@@ -67,24 +70,18 @@ std::vector<std::string> readCache(const std::string &file)
     return lines;
 }
 
-// Written whole beside the old file and renamed over it; failing to keep it costs nothing.
+// Written through the safe-replace unit; failing to keep it costs nothing.
 void writeCache(const std::string &folder, const std::vector<std::string> &lines)
 {
     const auto slash = folder.rfind('/');
     if (slash != std::string::npos && slash > 0)
         mkdir(folder.substr(0, slash).c_str(), 0700);
     mkdir(folder.c_str(), 0700);
-    std::string temporary = folder + "/.engine-versions-XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return;
     std::string text;
     for (const auto &line : lines)
         text += line + "\n";
-    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    if (close(fd) != 0 || !written ||
-        rename(temporary.c_str(), (folder + "/engine-versions").c_str()) != 0)
-        unlink(temporary.c_str());
+    [[maybe_unused]] const vexo::ReplaceStatus written =
+        vexo::writeWholeFile(folder + "/engine-versions", text.data(), text.size());
 }
 
 std::string captured(const std::vector<std::string> &words, std::chrono::seconds limit,

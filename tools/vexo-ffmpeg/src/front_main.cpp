@@ -5,6 +5,7 @@
 #include "engine_probe.h"
 #include "engine_version.h"
 #include "output_files.h"
+#include "streams.h"
 #include "translate.h"
 #include "usage.h"
 
@@ -131,9 +132,18 @@ std::optional<std::string> findProbe(const std::string &engine, const std::strin
     return searchPath("ffprobe", self);
 }
 
+// Set when the input comes on standard input: no answer can be read from it then.
+bool g_inputOnStandardInput = false;
+
 // Asks on standard error and reads one line of standard input.
 bool confirmOverwrite(const std::string &name)
 {
+    if (g_inputOnStandardInput) {
+        say("File '" + name +
+            "' already exists, and standard input carries the input, so no answer can be read "
+            "(-y replaces the file).");
+        return false;
+    }
     writeAll(STDERR_FILENO, "File '" + name + "' already exists. Overwrite ? [y/N] ");
     std::string answer;
     char c = 0;
@@ -157,6 +167,7 @@ struct Relay
     std::optional<double> time;
     std::optional<double> speed;
     bool timeInMicroseconds = false; // out_time_us seen
+    bool reportProgress = true;      // not when standard output carries the conversion
     const vexo::Translation *translation = nullptr;
 
     void errorText(const char *data, std::size_t size)
@@ -234,22 +245,30 @@ struct Relay
                                        ? std::clamp(100.0 * *time / *progress.duration, 0.0, 100.0)
                                        : 100.0;
             }
-            writeAll(STDOUT_FILENO, vexo::formatEngineProgressLine(progress) + "\n");
+            if (reportProgress)
+                writeAll(STDOUT_FILENO, vexo::formatEngineProgressLine(progress) + "\n");
         }
     }
 };
 
+// The outputs and the further output words are given as ffmpeg must get them; shared are the
+// front's descriptors that ffmpeg reads or writes itself.
 int runEngine(const std::string &engine, const vexo::FrontCommand &command,
-              const vexo::Translation &translation, const std::string &temporary,
-              const std::vector<std::string> &extraOutputs)
+              const vexo::Translation &translation, const std::string &output,
+              const std::vector<std::string> &extraOutputs, const std::vector<int> &shared)
 {
     vexo::ChildSpec child;
+    child.sharedDescriptors = shared;
+    // The progress report needs a descriptor of its own: standard output may carry the result.
+    child.outputDescriptor = vexo::freeDescriptor();
     child.words = {engine};
-    for (auto &word : vexo::engineArguments(command, translation, temporary, extraOutputs))
+    for (auto &word :
+         vexo::engineArguments(command, translation, output, extraOutputs, child.outputDescriptor))
         child.words.push_back(std::move(word));
     child.extraEnvironment = {std::string(kNestedMark) + "=1"};
     Relay relay;
     relay.translation = &translation;
+    relay.reportProgress = std::find(shared.begin(), shared.end(), STDOUT_FILENO) == shared.end();
     child.onError = [&relay](const char *data, std::size_t size) { relay.errorText(data, size); };
     child.onOutput = [&relay](const char *data, std::size_t size) {
         relay.progressText(data, size);
@@ -261,40 +280,74 @@ int runEngine(const std::string &engine, const vexo::FrontCommand &command,
     }
     vexo::EngineProgress last;
     last.end = true;
-    writeAll(STDOUT_FILENO, vexo::formatEngineProgressLine(last) + "\n");
+    if (relay.reportProgress)
+        writeAll(STDOUT_FILENO, vexo::formatEngineProgressLine(last) + "\n");
     if (vexo::stopSignal() || !outcome.started || outcome.signal)
         return kExitSignal;
     return outcome.exitStatus;
 }
 
-// The front's own output, and each further name that ffmpeg would write to.
-struct Outputs
+// One name that ffmpeg writes to: a file, written aside and put in place afterwards; a stream,
+// written directly; or an address ("udp://..."), which ffmpeg reaches itself.
+struct Output
 {
-    vexo::OutputFile main;
-    std::vector<vexo::OutputFile> extra;
+    std::string given;
+    bool isFile = false;
+    vexo::OutputFile file;
+    std::optional<vexo::Stream> stream;
 
-    void discard()
+    std::string engineWord() const
     {
-        vexo::discardOutput(main);
-        for (auto &output : extra)
-            vexo::discardOutput(output);
+        if (stream)
+            return stream->engineWord;
+        return isFile ? "file:" + file.temporary() : given;
     }
 };
 
-// ffmpeg writes a name given with a scheme ("udp://...") itself; every other name is a file.
-bool isLocalName(const std::string &word)
+// The front's own output, and each further name that ffmpeg would write to.
+struct Outputs
 {
-    return vexo::engineFileName(word) != word;
-}
+    Output main;
+    std::vector<Output> extra;
+
+    std::vector<Output *> all()
+    {
+        std::vector<Output *> outputs = {&main};
+        for (auto &output : extra)
+            outputs.push_back(&output);
+        return outputs;
+    }
+
+    void closeStreams()
+    {
+        for (Output *output : all())
+            if (output->stream)
+                vexo::closeStream(*output->stream);
+    }
+
+    void discard()
+    {
+        for (Output *output : all())
+            if (output->isFile)
+                vexo::discardOutput(output->file);
+        closeStreams();
+    }
+};
 
 // Plans one output and asks before it replaces a file; false stops the run.
-bool admitOutput(const std::string &name, vexo::OverwritePolicy policy, vexo::OutputFile &output)
+bool admitOutput(const std::string &name, const std::string &input, vexo::OverwritePolicy policy,
+                 vexo::OutputFile &output)
 {
+    // The input itself, under any name: it would be lost for a re-encoding of itself.
+    if (vexo::isSameFile(name, input)) {
+        say("vexo-ffmpeg: '" + name + "' is the input itself; it is not replaced");
+        return false;
+    }
     if (const auto error = vexo::planOutput(name, output); !error.empty()) {
         say(error);
         return false;
     }
-    if (!output.exists)
+    if (!output.exists())
         return true;
     if (policy == vexo::OverwritePolicy::Never) {
         say("File '" + name + "' already exists. Exiting.");
@@ -306,6 +359,33 @@ bool admitOutput(const std::string &name, vexo::OverwritePolicy policy, vexo::Ou
         return false;
     }
     return true;
+}
+
+// Settles one name that ffmpeg writes to; false stops the run.
+bool admitName(const std::string &name, const std::string &input, vexo::OverwritePolicy policy,
+               Output &output, bool &toStandardOutput)
+{
+    output.given = name;
+    output.stream = vexo::streamOutput(name);
+    if (output.stream) {
+        if (!output.stream->error.empty()) {
+            say(output.stream->error);
+            return false;
+        }
+        if (output.stream->descriptor == STDOUT_FILENO) {
+            if (toStandardOutput) {
+                say("vexo-ffmpeg: '" + name +
+                    "' is standard output, which another output "
+                    "already takes");
+                return false;
+            }
+            toStandardOutput = true;
+        }
+        return true;
+    }
+    // ffmpeg writes a name given with a scheme ("udp://...") itself; every other name is a file.
+    output.isFile = vexo::engineFileName(name) != name;
+    return !output.isFile || admitOutput(name, input, policy, output.file);
 }
 
 int runFront(const std::vector<std::string> &args)
@@ -339,28 +419,32 @@ int runFront(const std::vector<std::string> &args)
     }
     translation = vexo::translateOptions(command.options, command.output, {}, version);
 
+    const auto input = vexo::streamInput(command.input);
+    if (input && !input->error.empty()) {
+        say(input->error);
+        return kExitUsage;
+    }
+    g_inputOnStandardInput = input && input->descriptor == STDIN_FILENO;
+
     // Every name is settled, and every question asked, before anything is written.
     Outputs outputs;
     const auto policy = vexo::overwritePolicy(command, translation);
-    if (!admitOutput(command.output, policy, outputs.main))
+    bool toStandardOutput = false;
+    if (!admitName(command.output, command.input, policy, outputs.main, toStandardOutput))
         return vexo::stopSignal() ? kExitSignal : kExitUsage;
-    std::vector<std::string> extraWords;
     for (const std::size_t at : translation.outputWordsAt) {
-        const std::string &word = translation.args[at];
-        extraWords.push_back(word);
-        if (!isLocalName(word))
-            continue;
-        vexo::OutputFile output;
+        Output output;
         // A further name is never replaced on a -y meant for the front's own output.
         const auto ask =
             policy == vexo::OverwritePolicy::Never ? policy : vexo::OverwritePolicy::Ask;
-        if (!admitOutput(word, ask, output))
+        if (!admitName(translation.args[at], command.input, ask, output, toStandardOutput))
             return vexo::stopSignal() ? kExitSignal : kExitUsage;
         outputs.extra.push_back(std::move(output));
     }
 
-    if (translation.wantsInputChannels || translation.wantsInputSize ||
-        translation.wantsInputRate) {
+    // A pipe, a FIFO or a device gives its content once: ffprobe would take it from ffmpeg.
+    if (!input && (translation.wantsInputChannels || translation.wantsInputSize ||
+                   translation.wantsInputRate)) {
         vexo::InputFacts facts;
         if (const auto probe = findProbe(*engine, self))
             facts = vexo::probeInput(*probe, command.input);
@@ -371,33 +455,49 @@ int runFront(const std::vector<std::string> &args)
     for (const auto &line : translation.notes)
         say(line);
 
-    std::string error = vexo::prepareOutput(outputs.main);
-    for (std::size_t i = 0; i < outputs.extra.size() && error.empty(); ++i)
-        error = vexo::prepareOutput(outputs.extra[i]);
-    if (!error.empty()) {
+    std::string error;
+    bool stopped = false;
+    std::vector<int> shared;
+    if (input && input->descriptor >= 0)
+        shared.push_back(input->descriptor);
+    for (Output *output : outputs.all()) {
+        if (output->isFile)
+            error = vexo::prepareOutput(output->file);
+        else if (output->stream)
+            error = vexo::openStream(*output->stream, stopped);
+        if (!error.empty() || stopped)
+            break;
+        if (output->stream && output->stream->descriptor >= 0)
+            shared.push_back(output->stream->descriptor);
+    }
+    if (!error.empty() || stopped) {
         outputs.discard();
-        say(error);
-        return kExitUsage;
+        if (!error.empty())
+            say(error);
+        return stopped ? kExitSignal : kExitUsage;
     }
     std::vector<std::string> engineWords;
-    std::size_t local = 0;
-    for (const auto &word : extraWords)
-        engineWords.push_back(isLocalName(word) ? "file:" + outputs.extra[local++].temporary
-                                                : word);
+    for (const auto &output : outputs.extra)
+        engineWords.push_back(output.engineWord());
     const int status =
-        runEngine(*engine, command, translation, outputs.main.temporary, engineWords);
+        runEngine(*engine, command, translation, outputs.main.engineWord(), engineWords, shared);
     if (status != 0 || vexo::stopSignal()) {
         outputs.discard();
         return status != 0 ? status : kExitSignal;
     }
+    outputs.closeStreams();
     int result = 0;
     for (auto &output : outputs.extra) {
-        if (const auto failed = vexo::placeOutput(output); !failed.empty()) {
+        if (!output.isFile)
+            continue;
+        if (const auto failed = vexo::placeOutput(output.file); !failed.empty()) {
             say(failed);
             result = kExitUsage;
         }
     }
-    if (const auto failed = vexo::placeOutput(outputs.main); !failed.empty()) {
+    if (!outputs.main.isFile)
+        return result;
+    if (const auto failed = vexo::placeOutput(outputs.main.file); !failed.empty()) {
         say(failed);
         result = kExitUsage;
     }

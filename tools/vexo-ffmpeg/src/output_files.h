@@ -2,19 +2,20 @@
 // the front's process id, and put in place only once ffmpeg has finished it.
 #pragma once
 
+#include "common/safe_replace.h"
+
 #include <string>
-#include <sys/stat.h>
 
 namespace vexo {
 
 struct OutputFile
 {
-    std::string given;     // as named on the command line
-    std::string target;    // the file it names, through symbolic links
-    bool exists = false;   // the target existed when the run began
-    struct stat old = {};  // ... and was this
-    std::string folder;    // the private folder beside the target, once made
-    std::string temporary; // where ffmpeg writes, inside that folder
+    std::string given; // as named on the command line
+    SafeReplace file;
+
+    bool exists() const { return file.exists(); }
+    // Where ffmpeg writes, once prepared.
+    const std::string &temporary() const { return file.writePath(); }
 };
 
 // Finds the file a name stands for and what is there now. Empty, or why it cannot be written:

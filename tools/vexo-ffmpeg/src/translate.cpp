@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <string_view>
 
 namespace vexo {
@@ -15,6 +16,105 @@ namespace {
 bool isHelpWord(std::string_view word)
 {
     return word == "-h" || word == "-help" || word == "--help" || word == "-?";
+}
+
+// Formats whose muxer writes files of its own beside the one named (segments, playlists,
+// the tee's outputs): the front could put none of them in place. With the extension that
+// makes ffmpeg choose the format when no -f names one.
+struct SeveralFileFormat
+{
+    std::string_view format;
+    std::string_view extension;
+};
+constexpr SeveralFileFormat kSeveralFileFormats[] = {
+    {"dash", "mpd"},  {"hls", "m3u8"},        {"segment", ""},
+    {"ssegment", ""}, {"stream_segment", ""}, {"tee", ""},
+};
+
+// The picture types that ffmpeg writes with its image2 muxer when no -f names another.
+constexpr std::string_view kPictureExtensions[] = {
+    "bmp", "dpx",  "exr",    "j2c", "j2k", "jls", "jp2",  "jpeg", "jpg", "ljpg",
+    "pam", "pbm",  "pcx",    "pfm", "pgm", "phm", "pix",  "png",  "ppm", "qoi",
+    "ras", "rs",   "sgi",    "sun", "tga", "tif", "tiff", "xbm",  "xwd", "im1",
+    "im8", "im24", "sunras", "y",   "hdr", "yuv", "xface"};
+
+// One "%d" or "%03d", as ffmpeg numbers the pictures of a sequence ("%%" is a percent sign,
+// and a name with any other sequence is taken as it stands).
+bool numbersPictures(std::string_view name)
+{
+    int numbers = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] != '%')
+            continue;
+        std::size_t at = i + 1;
+        if (at < name.size() && name[at] == '%') {
+            i = at;
+            continue;
+        }
+        while (at < name.size() && name[at] >= '0' && name[at] <= '9')
+            ++at;
+        if (at >= name.size() || name[at] != 'd')
+            return false;
+        ++numbers;
+        i = at;
+    }
+    return numbers == 1;
+}
+
+// Why one output would be written as several files, or empty. format and update are the
+// output's -f and -update, if given.
+std::string severalFiles(std::string_view name, std::string_view format, std::string_view update)
+{
+    const std::string extension = extensionOf(name);
+    for (const auto &row : kSeveralFileFormats) {
+        if (format == row.format ||
+            (format.empty() && !row.extension.empty() && extension == row.extension))
+            return std::string(kPrefix) + "'" + std::string(name) + "' would be written as " +
+                   std::string(row.format) +
+                   ", which writes several files that the front cannot put in place; choose a "
+                   "format that writes one file";
+    }
+    const bool pictures =
+        format.empty() ? std::find(std::begin(kPictureExtensions), std::end(kPictureExtensions),
+                                   extension) != std::end(kPictureExtensions)
+                       : format == "image2";
+    const bool updated = !update.empty() && update != "0" && update != "false";
+    if (pictures && !updated && numbersPictures(name))
+        return std::string(kPrefix) + "'" + std::string(name) +
+               "' numbers a sequence of pictures, one file each, which the front cannot put in "
+               "place; give the name of one file (with -frames:v 1 for a single picture)";
+    return {};
+}
+
+// The options before each output name are that output's.
+std::string severalFilesError(const Translation &translation, std::string_view outputName)
+{
+    std::string_view format, update;
+    for (std::size_t i = 0; i < translation.args.size(); ++i) {
+        const std::string &word = translation.args[i];
+        const bool valued = i + 1 < translation.args.size();
+        if (word == "-f" && valued)
+            format = translation.args[i + 1];
+        else if (word == "-update" && valued)
+            update = translation.args[i + 1];
+        if (std::find(translation.outputWordsAt.begin(), translation.outputWordsAt.end(), i) ==
+            translation.outputWordsAt.end())
+            continue;
+        if (auto error = severalFiles(word, format, update); !error.empty())
+            return error;
+        format = update = {};
+    }
+    return severalFiles(outputName, format, update);
+}
+
+std::optional<int> descriptorNumber(std::string_view digits)
+{
+    if (!isDigits(digits) || digits.size() > 9)
+        return std::nullopt;
+    int number = 0;
+    for (char c : digits)
+        number = number * 10 + (c - '0');
+    return number;
 }
 
 } // namespace
@@ -56,7 +156,10 @@ FrontCommand splitFrontCommand(const std::vector<std::string> &args)
 Translation translateOptions(const std::vector<std::string> &words, std::string_view outputName,
                              const InputFacts &facts, const EngineVersion &engine)
 {
-    return Translator(words, outputName, facts, engine).run();
+    Translation translation = Translator(words, outputName, facts, engine).run();
+    if (translation.error.empty())
+        translation.error = severalFilesError(translation, outputName);
+    return translation;
 }
 
 OverwritePolicy overwritePolicy(const FrontCommand &command, const Translation &translation)
@@ -132,8 +235,26 @@ std::optional<double> expectedDuration(std::optional<double> inputSeconds,
     return duration;
 }
 
+std::optional<int> standardStreamOf(std::string_view name, bool output)
+{
+    if (name == "-" || name == "pipe:")
+        return output ? 1 : 0;
+    if (name.starts_with("pipe:"))
+        return descriptorNumber(name.substr(5));
+    constexpr std::string_view kNamed[] = {"/dev/stdin", "/dev/stdout", "/dev/stderr"};
+    for (int fd = 0; fd < 3; ++fd)
+        if (name == kNamed[fd])
+            return fd;
+    for (const std::string_view folder : {"/dev/fd/", "/proc/self/fd/"})
+        if (name.starts_with(folder))
+            return descriptorNumber(name.substr(folder.size()));
+    return std::nullopt;
+}
+
 std::string engineFileName(std::string_view name)
 {
+    if (name == "-" || (name.starts_with("pipe:") && standardStreamOf(name, false)))
+        return std::string(name);
     const auto scheme = name.find("://");
     if (scheme != std::string_view::npos && scheme > 0) {
         const std::string_view head = name.substr(0, scheme);
@@ -151,10 +272,12 @@ std::string engineFileName(std::string_view name)
 std::vector<std::string> engineArguments(const FrontCommand &command,
                                          const Translation &translation,
                                          std::string_view engineOutput,
-                                         const std::vector<std::string> &extraOutputs)
+                                         const std::vector<std::string> &extraOutputs,
+                                         int progressTo)
 {
     // ffmpeg must not read the console's input, and its progress goes to a pipe of ours.
-    std::vector<std::string> args = {"-hide_banner", "-nostdin", "-nostats", "-progress", "pipe:1"};
+    std::vector<std::string> args = {"-hide_banner", "-nostdin", "-nostats", "-progress",
+                                     "pipe:" + std::to_string(progressTo)};
     for (const auto &word : command.beforeInput)
         if (word != "-y" && word != "-n")
             args.push_back(word);
@@ -164,7 +287,7 @@ std::vector<std::string> engineArguments(const FrontCommand &command,
     args.insert(args.end(), translation.args.begin(), translation.args.end());
     for (std::size_t i = 0; i < translation.outputWordsAt.size() && i < extraOutputs.size(); ++i)
         args[optionsAt + translation.outputWordsAt[i]] = extraOutputs[i];
-    args.push_back("file:" + std::string(engineOutput));
+    args.emplace_back(engineOutput);
     return args;
 }
 

@@ -73,16 +73,24 @@ std::optional<double> expectedDuration(std::optional<double> inputSeconds,
                                        const Translation &translation);
 
 // A local name as ffmpeg must get it so that no character of it is read as a protocol or an
-// option; addresses with a scheme ("http://...") stay as they are.
+// option; addresses with a scheme ("http://...") and the standard streams "-" and "pipe:N"
+// stay as they are.
 std::string engineFileName(std::string_view name);
 
-// The whole argument list for ffmpeg after its program name; the result goes to engineOutput,
-// and the further output words to the names in extraOutputs (one for each of outputWordsAt,
-// given as ffmpeg must get them). No overwrite switch is given: every file that ffmpeg writes
-// is new, so ffmpeg itself refuses any name that the front did not foresee.
+// The descriptor that a name stands for, as ffmpeg reads it: "-" and "pipe:" (standard input
+// for an input, standard output for an output), "pipe:N", "/dev/stdin", "/dev/stdout",
+// "/dev/stderr", "/dev/fd/N" and "/proc/self/fd/N". None for any other name.
+std::optional<int> standardStreamOf(std::string_view name, bool output);
+
+// The whole argument list for ffmpeg after its program name; the result goes to engineOutput
+// and the further output words to extraOutputs (one for each of outputWordsAt), both given as
+// ffmpeg must get them; the progress report goes to the descriptor progressTo. No overwrite
+// switch is given: every file that ffmpeg writes is new, so ffmpeg itself refuses any name
+// that the front did not foresee.
 std::vector<std::string> engineArguments(const FrontCommand &command,
                                          const Translation &translation,
                                          std::string_view engineOutput,
-                                         const std::vector<std::string> &extraOutputs = {});
+                                         const std::vector<std::string> &extraOutputs = {},
+                                         int progressTo = 1);
 
 } // namespace vexo

@@ -1,4 +1,4 @@
-#include "core/platform/file_names.h"
+#include "core/output/output_names.h"
 
 #include "common/output_formats.h"
 

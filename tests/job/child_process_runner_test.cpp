@@ -1,6 +1,6 @@
-// ChildJob with real child processes: what reaches the signals, what the
+// ChildProcessRunner with real child processes: what reaches the signals, what the
 // child reads, and how it ends when stopped.
-#include "core/encoding/child_job.h"
+#include "core/encoding/child_process_runner.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -8,7 +8,7 @@
 
 using namespace vexo;
 
-class ChildJobTest : public QObject
+class ChildProcessRunnerTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -21,16 +21,17 @@ private slots:
 
 private:
     // Starts `sh -c script` and waits for its end.
-    static bool runShell(ChildJob &job, const QString &script, QSignalSpy &finished);
+    static bool runShell(ChildProcessRunner &job, const QString &script, QSignalSpy &finished);
 };
 
-bool ChildJobTest::runShell(ChildJob &job, const QString &script, QSignalSpy &finished)
+bool ChildProcessRunnerTest::runShell(ChildProcessRunner &job, const QString &script,
+                                      QSignalSpy &finished)
 {
     job.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
     return finished.wait(20000) || finished.count() == 1;
 }
 
-void ChildJobTest::reportsExitStatus_data()
+void ChildProcessRunnerTest::reportsExitStatus_data()
 {
     QTest::addColumn<QString>("script");
     QTest::addColumn<bool>("success");
@@ -40,12 +41,12 @@ void ChildJobTest::reportsExitStatus_data()
     QTest::newRow("killed by a signal") << "kill -KILL $$" << false << -1;
 }
 
-void ChildJobTest::reportsExitStatus()
+void ChildProcessRunnerTest::reportsExitStatus()
 {
     QFETCH(QString, script);
     QFETCH(bool, success);
     QFETCH(int, exitCode);
-    ChildJob job;
+    ChildProcessRunner job;
     QSignalSpy finished(&job, &ProcessRunner::finished);
     QVERIFY(runShell(job, script, finished));
     QCOMPARE(finished.count(), 1);
@@ -55,9 +56,9 @@ void ChildJobTest::reportsExitStatus()
     QVERIFY(!job.isRunning());
 }
 
-void ChildJobTest::splitsProgressLinesFromText()
+void ChildProcessRunnerTest::splitsProgressLinesFromText()
 {
-    ChildJob job;
+    ChildProcessRunner job;
     QSignalSpy finished(&job, &ProcessRunner::finished);
     QStringList progress;
     QString text;
@@ -77,9 +78,9 @@ void ChildJobTest::splitsProgressLinesFromText()
     QVERIFY(!text.contains(QStringLiteral("progress")));
 }
 
-void ChildJobTest::passesTypedLinesToTheChild()
+void ChildProcessRunnerTest::passesTypedLinesToTheChild()
 {
-    ChildJob job;
+    ChildProcessRunner job;
     QSignalSpy finished(&job, &ProcessRunner::finished);
     QString text;
     connect(&job, &ProcessRunner::output, this, [&](const QString &t) { text += t; });
@@ -93,9 +94,9 @@ void ChildJobTest::passesTypedLinesToTheChild()
     QVERIFY(job.succeeded());
 }
 
-void ChildJobTest::killsChildThatIgnoresTerminate()
+void ChildProcessRunnerTest::killsChildThatIgnoresTerminate()
 {
-    ChildJob job;
+    ChildProcessRunner job;
     QSignalSpy finished(&job, &ProcessRunner::finished);
     QString text;
     connect(&job, &ProcessRunner::output, this, [&](const QString &t) { text += t; });
@@ -105,14 +106,14 @@ void ChildJobTest::killsChildThatIgnoresTerminate()
     QTRY_VERIFY_WITH_TIMEOUT(text.contains(QStringLiteral("ready")), 10000);
     job.stop();
     // Terminate is ignored; the kill after the grace period ends it.
-    QVERIFY(finished.wait(ChildJob::kStopGraceMs + 10000));
+    QVERIFY(finished.wait(ChildProcessRunner::kStopGraceMs + 10000));
     QCOMPARE(finished.at(0).at(0).toBool(), false);
     QVERIFY(!job.isRunning());
 }
 
-void ChildJobTest::reportsProgramThatCannotStart()
+void ChildProcessRunnerTest::reportsProgramThatCannotStart()
 {
-    ChildJob job;
+    ChildProcessRunner job;
     QSignalSpy finished(&job, &ProcessRunner::finished);
     job.start(QStringLiteral("/nonexistent/vexo-tool"), {});
     QVERIFY(finished.count() == 1 || finished.wait(10000));
@@ -124,5 +125,5 @@ void ChildJobTest::reportsProgramThatCannotStart()
     QVERIFY(!job.startError().isEmpty());
 }
 
-QTEST_GUILESS_MAIN(ChildJobTest)
-#include "child_job_test.moc"
+QTEST_GUILESS_MAIN(ChildProcessRunnerTest)
+#include "child_process_runner_test.moc"

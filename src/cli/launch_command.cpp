@@ -1,4 +1,4 @@
-#include "core/batch/batch_command.h"
+#include "cli/launch_command.h"
 
 #include "core/lang/messages.h"
 #include "core/settings/presets.h"
@@ -75,7 +75,7 @@ LaunchCommand ParseLaunchCommand(const QStringList &args)
             version = true;
         } else if (option == QLatin1String("--preset")) {
             if (!FindPreset(value))
-                return usageError({MessageId::BatchUnknownPreset, {value}});
+                return usageError({MessageId::BatchUnknownPreset, {value, PresetNames()}});
             command.steps.append({SettingsStep::Kind::Preset, value});
         } else if (option == QLatin1String("--options")) {
             command.steps.append({SettingsStep::Kind::OptionFile, value});

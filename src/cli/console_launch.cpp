@@ -1,13 +1,15 @@
-#include "core/batch/console_launch.h"
+#include "cli/console_launch.h"
 
+#include "cli/batch_console.h"
+#include "cli/batch_report.h"
 #include "core/batch/batch_plan.h"
-#include "core/batch/batch_report.h"
 #include "core/batch/batch_runner.h"
 #include "core/encoding/job_rules.h"
 #include "core/lang/app_title.h"
 #include "core/lang/messages.h"
 #include "core/platform/signal_notifier.h"
-#include "core/platform/temp_dir.h"
+#include "core/settings/presets.h"
+#include "core/temp/private_folder.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -26,31 +28,26 @@ void printTo(std::FILE *stream, const QString &text)
     std::fflush(stream);
 }
 
-int usageError(const QString &message, bool french)
+int usageError(const QString &message, Language language)
 {
     printTo(stderr, QStringLiteral("vexo: ") + message + QLatin1Char('\n') +
-                        MessageText(MessageId::BatchTryHelp, french) + QLatin1Char('\n'));
+                        MessageText(MessageId::BatchTryHelp, language) + QLatin1Char('\n'));
     return kExitUsage;
 }
 
 } // namespace
 
-bool StartsInFrench(const QString &userLanguageName)
-{
-    return userLanguageName == QStringLiteral("français");
-}
-
-int RunConsoleLaunch(const LaunchCommand &command, bool french)
+int RunConsoleLaunch(const LaunchCommand &command, Language language)
 {
     switch (command.mode) {
     case LaunchMode::Help:
-        printTo(stdout, MessageText(MessageId::BatchUsage, french));
+        printTo(stdout, MessageText(MessageId::BatchUsage, language, {PresetNames()}));
         return 0;
     case LaunchMode::Version:
         printTo(stdout, AppTitle() + QLatin1Char('\n'));
         return 0;
     case LaunchMode::UsageError:
-        return usageError(command.error.text(french), french);
+        return usageError(command.error.text(language), language);
     case LaunchMode::Window:
     case LaunchMode::Convert:
         break;
@@ -58,19 +55,19 @@ int RunConsoleLaunch(const LaunchCommand &command, bool french)
     if (command.mode != LaunchMode::Convert)
         return kExitUsage;
 
-    const BatchSettings settings = BuildBatchSettings(command.steps, french);
+    const BatchSettings settings = BuildBatchSettings(command.steps, language);
     if (!settings.error.isEmpty())
-        return usageError(settings.error.text(settings.french), settings.french);
+        return usageError(settings.error.text(settings.language), settings.language);
     // The window's own check: a job with neither video nor audio never runs.
     if (!settings.settings.CheckVideo && !settings.settings.CheckAudio)
-        return usageError(JobCheckMessage(JobCheck::NothingEnabled, settings.french),
-                          settings.french);
+        return usageError(JobCheckMessage(JobCheck::NothingEnabled, settings.language),
+                          settings.language);
     if (!command.outputDir.isEmpty() && !QFileInfo(command.outputDir).isDir())
         return usageError(
-            MessageText(MessageId::BatchNoOutputFolder, settings.french).arg(command.outputDir),
-            settings.french);
+            MessageText(MessageId::BatchNoOutputFolder, settings.language).arg(command.outputDir),
+            settings.language);
     const QList<BatchItem> items = PlanOutputs(command.files, settings.settings, command.outputDir);
-    const QStringList collisions = OutputCollisions(items, settings.french);
+    const QStringList collisions = OutputCollisions(items, settings.language);
     if (!collisions.isEmpty()) {
         for (const QString &line : collisions)
             printTo(stderr, QStringLiteral("vexo: ") + line + QLatin1Char('\n'));
@@ -87,9 +84,10 @@ int RunConsoleLaunch(const LaunchCommand &command, bool french)
     }
     // A reader that went away must not kill the batch with its engine still running.
     std::signal(SIGPIPE, SIG_IGN);
-    TempDir tempDir;
+    PrivateFolder tempDir;
     BatchConsole console(stdout, stderr, isatty(STDOUT_FILENO) == 1);
-    BatchRunner runner(command, settings, items, console, tempDir);
+    BatchRunner runner(settings, items, command.overwrite, tempDir);
+    console.follow(runner, command.verbosity);
     QObject::connect(&stopSignals, &SignalNotifier::received, &runner, &BatchRunner::stop);
     runner.setPendingStop([&stopSignals] { return stopSignals.firstSignal(); });
     int exitCode = 1;

@@ -1,11 +1,9 @@
-#include "core/platform/embedded_items.h"
+#include "core/items/embedded_items.h"
+
+#include "common/safe_replace.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,35 +21,10 @@ const EmbeddedItem kItems[] = {
     {"XM", "COMP1", "", false, false},
 };
 
-// What open(2) would give a new file: 0666 less the process's umask.
-mode_t newFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 QString resourcePath(const EmbeddedItem &item)
 {
     return QStringLiteral(":/items/%1/%2")
         .arg(QString::fromLatin1(item.kind).toLower(), QString::fromLatin1(item.name).toLower());
-}
-
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    const char *p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
 }
 
 } // namespace
@@ -87,31 +60,27 @@ ExtractResult ExtractEmbeddedItem(const QString &kind, const QString &name, cons
         return result;
     }
     result.path = QDir(folder).filePath(QString::fromUtf8(item->fileName));
+    const QByteArray fileName = QFile::encodeName(result.path);
 
-    QByteArray temp = QFile::encodeName(
-        QDir(folder).filePath(QStringLiteral(".%1.XXXXXX").arg(QString::fromUtf8(item->fileName))));
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        const int cause = errno;
-        result.error = {MessageId::CannotWriteFile, {result.path}, cause};
-        return result;
+    SafeReplace file;
+    if (!item->forUser) {
+        // Tools and documents stay private to the temporary folder's owner, and a link found
+        // there is replaced, never written through. A player exported for a web site is a
+        // file of the user's like any other.
+        struct stat info;
+        if (::lstat(fileName.constData(), &info) == 0 && S_ISLNK(info.st_mode))
+            ::unlink(fileName.constData());
+        file.setMode(item->executable ? 0700 : 0600);
     }
-    // Tools and documents stay private to the temporary folder's owner; a player
-    // exported for a web site must be readable by the server like any file of the user's.
-    const mode_t mode = item->executable ? 0700 : item->forUser ? newFileMode() : 0600;
-    bool ok = writeAll(fd, *bytes) && ::fchmod(fd, mode) == 0;
-    int error = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && ::rename(temp.constData(), QFile::encodeName(result.path).constData()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.constData());
-        result.error = {MessageId::CannotWriteFile, {result.path}, error};
+    ReplaceStatus status = file.plan(fileName.toStdString());
+    if (status.ok())
+        status = file.createFile();
+    if (status.ok())
+        status = file.write(bytes->constData(), std::size_t(bytes->size()));
+    if (status.ok())
+        status = file.commit();
+    if (!status.ok()) {
+        result.error = {MessageId::CannotWriteFile, {result.path}, status.error};
         return result;
     }
     result.ok = true;

@@ -1,4 +1,4 @@
-#include "core/about/music_player.h"
+#include "audio/music_player.h"
 
 #include <SDL.h>
 #include <cstring>

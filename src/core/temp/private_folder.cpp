@@ -1,6 +1,6 @@
-#include "core/platform/temp_dir.h"
+#include "core/temp/private_folder.h"
 
-#include "core/platform/temp_folders.h"
+#include "core/temp/stale_folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,8 +11,8 @@
 
 namespace vexo {
 
-const char *const TempDir::kWrittenFiles[4] = {"ffmpeg.txt", "ffmpeg-doc.html", "ffmpeg",
-                                               "tagstamp"};
+const char *const PrivateFolder::kWrittenFiles[4] = {"ffmpeg.txt", "ffmpeg-doc.html", "ffmpeg",
+                                                     "tagstamp"};
 
 namespace {
 
@@ -27,11 +27,13 @@ bool isPrivateFolder(const QString &path)
 
 } // namespace
 
-QString TempDir::path(UserText *error)
+QString PrivateFolder::path(UserText *error)
 {
     if (!m_path.isEmpty() && isPrivateFolder(m_path))
         return m_path;
     const QString base = m_base.isEmpty() ? SystemTempFolder() : m_base;
+    // What a killed run (window or batch) left there goes first.
+    RemoveStaleTempFolders(base);
     // Our process id in the name tells the next run whether the folder is stale.
     QByteArray templ = QFile::encodeName(
         QDir(base).filePath(TempFolderPrefix(::getpid()) + QStringLiteral("XXXXXX")));
@@ -46,7 +48,7 @@ QString TempDir::path(UserText *error)
     return m_path;
 }
 
-void TempDir::remove()
+void PrivateFolder::remove()
 {
     if (m_path.isEmpty() || !isPrivateFolder(m_path))
         return;

@@ -1,6 +1,9 @@
-// What a conversion of many files tells the user: the line of the file in
-// progress, one line per file when it is done, the summary, the exit code.
+// What a conversion of many files tells the user on a terminal: the line of
+// the file in progress, one line per file when it is done, the summary.
 #pragma once
+
+#include "core/batch/batch_runner.h"
+#include "core/lang/language.h"
 
 #include <QString>
 #include <vexo/engine_progress.h>
@@ -14,26 +17,12 @@ QString ItemLabel(int index, int count, const QString &input);
 // left". Made to fit in `width` columns (0: no limit) by shortening the
 // file name as the window's result line does, then by cutting the end.
 QString LiveLine(int index, int count, const QString &input, const vexo::EngineProgress &progress,
-                 bool french, int width);
+                 Language language, int width);
 
 // m:ss, or h:mm:ss from an hour on.
 QString FormatElapsed(qint64 milliseconds);
 
-struct BatchTally
-{
-    int converted = 0;
-    int skipped = 0;
-    int failed = 0;
-    int notDone = 0; // the file stopped and the ones after it
-
-    bool operator==(const BatchTally &) const = default;
-};
-
-QString SummaryLine(const BatchTally &tally, qint64 milliseconds, bool french);
-
-// 0 when every file converted, 1 when any failed or was skipped, and
-// 128 + the signal when a signal stopped the batch.
-int BatchExitCode(const BatchTally &tally, int stopSignal);
+QString SummaryLine(const BatchTally &tally, qint64 milliseconds, Language language);
 
 inline constexpr int kExitUsage = 2;
 

@@ -11,12 +11,12 @@
 
 namespace vexo {
 
-class ChildJob : public ProcessRunner
+class ChildProcessRunner : public ProcessRunner
 {
     Q_OBJECT
 public:
-    explicit ChildJob(QObject *parent = nullptr);
-    ~ChildJob() override;
+    explicit ChildProcessRunner(QObject *parent = nullptr);
+    ~ChildProcessRunner() override;
 
     void start(const QString &program, const QStringList &arguments) override;
     bool isRunning() const override;

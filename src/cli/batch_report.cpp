@@ -1,9 +1,9 @@
-#include "core/batch/batch_report.h"
+#include "cli/batch_report.h"
 
 #include "core/encoding/progress_text.h"
 #include "core/encoding/result_text.h"
 #include "core/lang/messages.h"
-#include "core/platform/file_names.h"
+#include "core/output/output_names.h"
 
 namespace vexo {
 
@@ -13,10 +13,10 @@ QString ItemLabel(int index, int count, const QString &input)
 }
 
 QString LiveLine(int index, int count, const QString &input, const vexo::EngineProgress &progress,
-                 bool french, int width)
+                 Language language, int width)
 {
     const QString place = QStringLiteral("[%1/%2] ").arg(index).arg(count);
-    const QString state = ProgressLabelText(progress, french);
+    const QString state = ProgressLabelText(progress, language);
     const QString tail = state.isEmpty() ? QString() : QStringLiteral("  ") + state;
     QString name = FileNamePart(input);
     QString line = place + name + tail;
@@ -41,22 +41,15 @@ QString FormatElapsed(qint64 milliseconds)
     return QString::number(seconds / 3600) + QLatin1Char(':') + minutesSeconds;
 }
 
-QString SummaryLine(const BatchTally &tally, qint64 milliseconds, bool french)
+QString SummaryLine(const BatchTally &tally, qint64 milliseconds, Language language)
 {
-    QString line = MessageText(MessageId::BatchSummary, french)
+    QString line = MessageText(MessageId::BatchSummary, language)
                        .arg(tally.converted)
                        .arg(tally.skipped)
                        .arg(tally.failed);
     if (tally.notDone > 0)
-        line += MessageText(MessageId::BatchSummaryNotDone, french).arg(tally.notDone);
-    return line + MessageText(MessageId::BatchTotalTime, french).arg(FormatElapsed(milliseconds));
-}
-
-int BatchExitCode(const BatchTally &tally, int stopSignal)
-{
-    if (stopSignal > 0)
-        return 128 + stopSignal;
-    return tally.skipped > 0 || tally.failed > 0 || tally.notDone > 0 ? 1 : 0;
+        line += MessageText(MessageId::BatchSummaryNotDone, language).arg(tally.notDone);
+    return line + MessageText(MessageId::BatchTotalTime, language).arg(FormatElapsed(milliseconds));
 }
 
 } // namespace vexo

@@ -3,6 +3,7 @@
 // disk here except what the words themselves say.
 #pragma once
 
+#include "core/batch/batch_plan.h"
 #include "core/lang/messages.h"
 
 #include <QList>
@@ -25,20 +26,6 @@ enum class Verbosity
     Quiet,
     Normal,
     Verbose,
-};
-
-// One settings step of --convert, applied in the order given.
-struct SettingsStep
-{
-    enum class Kind
-    {
-        Preset,
-        OptionFile,
-    };
-    Kind kind = Kind::Preset;
-    QString value; // the preset's name, or the option file's path
-
-    bool operator==(const SettingsStep &) const = default;
 };
 
 struct LaunchCommand

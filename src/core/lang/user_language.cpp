@@ -1,4 +1,4 @@
-#include "core/platform/user_language.h"
+#include "core/lang/user_language.h"
 
 namespace vexo {
 

@@ -1,10 +1,10 @@
-#include "core/encoding/child_job.h"
+#include "core/encoding/child_process_runner.h"
 
 #include "core/platform/child_lifetime.h"
 
 namespace vexo {
 
-ChildJob::ChildJob(QObject *parent) : ProcessRunner(parent)
+ChildProcessRunner::ChildProcessRunner(QObject *parent) : ProcessRunner(parent)
 {
     m_killTimer.setSingleShot(true);
     m_killTimer.setInterval(kStopGraceMs);
@@ -12,14 +12,14 @@ ChildJob::ChildJob(QObject *parent) : ProcessRunner(parent)
         if (isRunning())
             m_process.kill();
     });
-    connect(&m_process, &QProcess::readyReadStandardOutput, this, &ChildJob::onStdout);
-    connect(&m_process, &QProcess::readyReadStandardError, this, &ChildJob::onStderr);
-    connect(&m_process, &QProcess::finished, this, &ChildJob::onFinished);
-    connect(&m_process, &QProcess::errorOccurred, this, &ChildJob::onError);
+    connect(&m_process, &QProcess::readyReadStandardOutput, this, &ChildProcessRunner::onStdout);
+    connect(&m_process, &QProcess::readyReadStandardError, this, &ChildProcessRunner::onStderr);
+    connect(&m_process, &QProcess::finished, this, &ChildProcessRunner::onFinished);
+    connect(&m_process, &QProcess::errorOccurred, this, &ChildProcessRunner::onError);
     EndWithParent(m_process);
 }
 
-ChildJob::~ChildJob()
+ChildProcessRunner::~ChildProcessRunner()
 {
     // Terminate first so that the tool can remove what it was writing.
     if (isRunning()) {
@@ -31,7 +31,7 @@ ChildJob::~ChildJob()
     }
 }
 
-void ChildJob::start(const QString &program, const QStringList &arguments)
+void ChildProcessRunner::start(const QString &program, const QStringList &arguments)
 {
     m_startFailed = m_crashed = m_done = false;
     m_exitCode = -1;
@@ -40,18 +40,18 @@ void ChildJob::start(const QString &program, const QStringList &arguments)
     m_process.start(program, arguments, QIODevice::ReadWrite);
 }
 
-bool ChildJob::isRunning() const
+bool ChildProcessRunner::isRunning() const
 {
     return m_process.state() != QProcess::NotRunning;
 }
 
-void ChildJob::sendLine(const QString &line)
+void ChildProcessRunner::sendLine(const QString &line)
 {
     if (isRunning())
         m_process.write((line + QLatin1Char('\n')).toLocal8Bit());
 }
 
-void ChildJob::stop()
+void ChildProcessRunner::stop()
 {
     if (!isRunning())
         return;
@@ -59,18 +59,18 @@ void ChildJob::stop()
     m_killTimer.start();
 }
 
-bool ChildJob::succeeded() const
+bool ChildProcessRunner::succeeded() const
 {
     return m_done && !m_startFailed && !m_crashed && m_exitCode == 0;
 }
 
-void ChildJob::onStdout()
+void ChildProcessRunner::onStdout()
 {
     m_stdoutPending += m_process.readAllStandardOutput();
     flushStdout(false);
 }
 
-void ChildJob::flushStdout(bool all)
+void ChildProcessRunner::flushStdout(bool all)
 {
     static const QByteArray progressPrefix = QByteArrayLiteral("progress ");
     qsizetype start = 0;
@@ -94,13 +94,13 @@ void ChildJob::flushStdout(bool all)
     }
 }
 
-void ChildJob::onStderr()
+void ChildProcessRunner::onStderr()
 {
     // Unbuffered: questions such as the overwrite prompt end without a newline.
     emit output(QString::fromLocal8Bit(m_process.readAllStandardError()));
 }
 
-void ChildJob::onFinished(int exitCode, QProcess::ExitStatus status)
+void ChildProcessRunner::onFinished(int exitCode, QProcess::ExitStatus status)
 {
     m_killTimer.stop();
     onStdout();
@@ -112,7 +112,7 @@ void ChildJob::onFinished(int exitCode, QProcess::ExitStatus status)
     emit finished(succeeded(), m_exitCode);
 }
 
-void ChildJob::onError(QProcess::ProcessError error)
+void ChildProcessRunner::onError(QProcess::ProcessError error)
 {
     if (error != QProcess::FailedToStart)
         return;

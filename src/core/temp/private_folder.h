@@ -8,19 +8,20 @@
 
 namespace vexo {
 
-class TempDir
+class PrivateFolder
 {
 public:
-    TempDir() = default;
-    explicit TempDir(const QString &base) : m_base(base) {}
+    PrivateFolder() = default;
+    explicit PrivateFolder(const QString &base) : m_base(base) {}
     // The folder goes with its owner.
-    ~TempDir() { remove(); }
-    TempDir(const TempDir &) = delete;
-    TempDir &operator=(const TempDir &) = delete;
+    ~PrivateFolder() { remove(); }
+    PrivateFolder(const PrivateFolder &) = delete;
+    PrivateFolder &operator=(const PrivateFolder &) = delete;
 
     // The folder (mode 0700, inside the system temporary folder), made on first
-    // need and made again if it has vanished or is no longer ours. Empty, with
-    // an error message, when it cannot be made.
+    // need and made again if it has vanished or is no longer ours, after the
+    // stale folders of killed runs there are removed. Empty, with an error
+    // message, when it cannot be made.
     QString path(UserText *error = nullptr);
 
     // Deletes the files the program writes there, then the folder itself.

@@ -1,5 +1,5 @@
 // The output name derived from the input name, and the extension swap.
-#include "core/platform/file_names.h"
+#include "core/output/output_names.h"
 
 #include <QTest>
 
@@ -142,4 +142,4 @@ void FileNamesTest::namesTheSavedOutputOnce()
 }
 
 QTEST_APPLESS_MAIN(FileNamesTest)
-#include "file_names_test.moc"
+#include "output_names_test.moc"

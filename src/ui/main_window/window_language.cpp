@@ -1,0 +1,78 @@
+// The main window's language: the Language menu, and the captions and
+// places that follow the model's language.
+#include "core/lang/catalogue.h"
+#include "core/lang/language_switch.h"
+#include "ui/main_window/console_window.h"
+#include "ui/main_window/job_panel.h"
+#include "ui/main_window/main_window.h"
+#include "ui/widgets/caption.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+
+using namespace vexo;
+
+void MainWindow::connectLanguageMenu()
+{
+    for (const LanguageRow &row : kLanguages)
+        connect(m_controls.languageItem(row.language), &QAction::triggered, m_model,
+                [this, language = row.language] { m_model->setLanguage(language); });
+}
+
+void MainWindow::applyLanguage(Language language)
+{
+    m_services.chooser().setLanguage(language);
+    m_jobPanel->console().setLanguage(language);
+    // Our catalogue and Qt's go in. The application tells every window
+    // later; this window and the ones it owns, the HTML code editor among
+    // them, hear of it now.
+    UseCatalogues(language);
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(this, &change);
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QMainWindow::changeEvent(event);
+}
+
+void MainWindow::retranslate()
+{
+    // From the language shown, so that a second notice of the same change
+    // moves nothing.
+    const std::vector<LanguageStep> plan =
+        LanguageSwitchPlan(language(), m_shownLanguage, settings().CheckVideo);
+    m_shownLanguage = language();
+    for (const LanguageStep &step : plan)
+        if (step.window == CaptionWindow::Main)
+            applyLanguageStep(step);
+}
+
+void MainWindow::applyLanguageStep(const LanguageStep &step)
+{
+    const QByteArray name = step.control.toLatin1();
+    const std::string_view tableName(name.constData(), std::size_t(name.size()));
+    QObject *target = m_controls.controlNamed(tableName);
+    if (!target)
+        target = m_controls.menuEntryNamed(tableName);
+    // A control the window does not have is passed over.
+    if (!target)
+        return;
+    auto *widget = qobject_cast<QWidget *>(target);
+    switch (step.kind) {
+    case LanguageStep::Kind::Caption:
+        SetCaption(target, step.text);
+        break;
+    case LanguageStep::Kind::Width:
+        if (widget)
+            widget->resize(step.value, widget->height());
+        break;
+    case LanguageStep::Kind::ShiftLeft:
+        if (widget)
+            widget->move(widget->x() + step.value, widget->y());
+        break;
+    }
+}
