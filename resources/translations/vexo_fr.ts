@@ -28,6 +28,16 @@
         <comment>Panel1</comment>
         <translation>Copier dans PressPapier</translation>
     </message>
+    <message>
+        <source>HTML5</source>
+        <comment>RadioButton3</comment>
+        <translation>HTML5</translation>
+    </message>
+    <message>
+        <source>Poster:</source>
+        <comment>Label13</comment>
+        <translation>Affiche:</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -246,6 +256,11 @@
         <source>Please Wait, encoding...</source>
         <comment>Label5</comment>
         <translation>Encodage en cours, Veuillez patienter...</translation>
+    </message>
+    <message>
+        <source>For HTML5 (MP4, WebM)</source>
+        <comment>ForHTML5</comment>
+        <translation>Pour HTML5 (MP4, WebM)</translation>
     </message>
 </context>
 <context>
@@ -523,6 +538,7 @@ Exit codes: 0 every file converted, 1 a file failed or was skipped,
 Presets: %1
 </source>
         <comment>BatchUsage</comment>
+        <extracomment>%1 the presets&apos; names.</extracomment>
         <translation>Utilisation :
   vexo [FICHIER]
       ouvre la fenêtre, FICHIER dans le champ de la vidéo à convertir
@@ -669,6 +685,38 @@ Préréglages : %1
         <comment>BatchTotalTime</comment>
         <extracomment>%1 m:ss, ends the summary.</extracomment>
         <translation>   Durée totale : %1</translation>
+    </message>
+    <message>
+        <source>Browsers no longer play FLV video.
+Convert the video with the type &quot;h264&quot; (or the preset &quot;HTML5 MP4 720p&quot;), then write the HTML5 page.</source>
+        <comment>WebPageFlv</comment>
+        <translation>Les navigateurs ne lisent plus la vidéo FLV.
+Convertissez la vidéo avec le type « h264 » (ou le préréglage « HTML5 MP4 720p »), puis écrivez la page HTML5.</translation>
+    </message>
+    <message>
+        <source>Browsers cannot play %1.
+Convert the video with the type &quot;h264&quot; or &quot;vp9&quot;, then write the HTML5 page.</source>
+        <comment>WebPageOtherType</comment>
+        <extracomment>%1 the video&apos;s file name.</extracomment>
+        <translation>Les navigateurs ne lisent pas %1.
+Convertissez la vidéo avec le type « h264 » ou « vp9 », puis écrivez la page HTML5.</translation>
+    </message>
+    <message>
+        <source>%1 holds no picture to show.</source>
+        <comment>WebPageNoPicture</comment>
+        <extracomment>%1 the video.</extracomment>
+        <translation>%1 ne contient aucune image à montrer.</translation>
+    </message>
+    <message>
+        <source>The engine could not take the poster frame from %1.</source>
+        <comment>WebPageNoPoster</comment>
+        <extracomment>%1 the video.</extracomment>
+        <translation>Le moteur n&apos;a pas pu prendre l&apos;image d&apos;affiche de %1.</translation>
+    </message>
+    <message>
+        <source>ffprobe was not found: install the Debian package &quot;ffmpeg&quot;.</source>
+        <comment>WebPageNoProber</comment>
+        <translation>ffprobe est introuvable : installez le paquet Debian « ffmpeg ».</translation>
     </message>
 </context>
 </TS>

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -51,6 +52,40 @@ QString probeWidth(const QString &path)
     return QString::fromLatin1(probe.readAllStandardOutput()).trimmed();
 }
 
+// key=value of the stream or container entries ffprobe gives for `streams`.
+QMap<QString, QString> probe(const QString &path, const QString &streams, const QString &entries)
+{
+    QProcess prober;
+    prober.start("ffprobe", {"-v", "error", "-select_streams", streams, "-show_entries", entries,
+                             "-of", "default=noprint_wrappers=1", path});
+    prober.waitForFinished(30000);
+    QMap<QString, QString> facts;
+    for (const QString &line : QString::fromUtf8(prober.readAllStandardOutput()).split('\n'))
+        if (line.contains('='))
+            facts.insert(line.section('=', 0, 0), line.section('=', 1));
+    return facts;
+}
+
+// The names of an MP4 file's top-level boxes, in file order.
+QStringList mp4Boxes(const QByteArray &file)
+{
+    QStringList boxes;
+    for (qint64 at = 0; at + 8 <= file.size();) {
+        const auto byte = [&](qint64 i) { return quint64(quint8(file[at + i])); };
+        quint64 size = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+        if (size == 1 && at + 16 <= file.size()) {
+            size = 0;
+            for (int i = 8; i < 16; ++i)
+                size = size << 8 | byte(i);
+        }
+        boxes << QString::fromLatin1(file.mid(at + 4, 4));
+        if (size < 8)
+            break;
+        at += qint64(size);
+    }
+    return boxes;
+}
+
 QByteArray contents(const QString &path)
 {
     QFile file(path);
@@ -74,6 +109,8 @@ private slots:
     void appliesPresetAndOptionFileInTheOrderGiven_data();
     void appliesPresetAndOptionFileInTheOrderGiven();
     void keepsOrReplacesAnExistingOutput();
+    void convertsForBrowsersWithEachWebPreset_data();
+    void convertsForBrowsersWithEachWebPreset();
     void stopsCleanlyOnASignal_data();
     void stopsCleanlyOnASignal();
     void refusesCollidingOutputNamesBeforeRunning();
@@ -225,6 +262,58 @@ void BatchCliTest::keepsOrReplacesAnExistingOutput()
     // Quiet: nothing to say when all went well.
     QCOMPARE(run.out, QString());
     QCOMPARE(run.err, QString());
+}
+
+void BatchCliTest::convertsForBrowsersWithEachWebPreset_data()
+{
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("options"); // in the option string the window would build
+    QTest::addColumn<QString>("videoCodec");
+    QTest::addColumn<QString>("audioCodec");
+    QTest::newRow("MP4") << "HTML5 MP4 720p"
+                         << "one.mp4"
+                         << " -s 1280x720 -b 3000 -hq -deinterlace -vcodec h264 -movflags "
+                            "+faststart -ab 128 -ar 44100 -ac 2"
+                         << "h264"
+                         << "aac";
+    QTest::newRow("WebM") << "HTML5 WebM 720p"
+                          << "one.webm"
+                          << " -s 1280x720 -b 1024 -hq -deinterlace -vcodec vp9 -ab 128 -ar "
+                             "48000 -ac 2"
+                          << "vp9"
+                          << "opus";
+}
+
+void BatchCliTest::convertsForBrowsersWithEachWebPreset()
+{
+    QFETCH(QString, preset);
+    QFETCH(QString, output);
+    QFETCH(QString, options);
+    QFETCH(QString, videoCodec);
+    QFETCH(QString, audioCodec);
+    const Run run =
+        vexo({"--convert", "--verbose", "--preset", preset, "--output-dir", m_out.path(), m_clipA});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(options + " \""), qPrintable(run.out));
+    // The type's "MetaData" is the engine's option, not the injector.
+    QVERIFY(!run.out.contains("tagstamp"));
+    const QString path = outPath(output);
+    const auto video = probe(path, "v:0", "stream=codec_name,pix_fmt,width,height");
+    QCOMPARE(video.value("codec_name"), videoCodec);
+    QCOMPARE(video.value("pix_fmt"), QString("yuv420p"));
+    QCOMPARE(video.value("width") + "x" + video.value("height"), QString("1280x720"));
+    QCOMPARE(probe(path, "a:0", "stream=codec_name").value("codec_name"), audioCodec);
+    const double seconds = probe(path, "v:0", "format=duration").value("duration").toDouble();
+    QVERIFY2(qAbs(seconds - 1.0) < 0.1, qPrintable(QString::number(seconds)));
+    if (videoCodec == "h264") {
+        // The index first, so that playback starts before the download ends.
+        const QStringList boxes = mp4Boxes(contents(path));
+        QVERIFY2(boxes.contains("moov") && boxes.contains("mdat") &&
+                     boxes.indexOf("moov") < boxes.indexOf("mdat"),
+                 qPrintable(boxes.join(' ')));
+    }
+    QCOMPARE(m_out.entryList(QDir::Files | QDir::Hidden), QStringList{output});
 }
 
 void BatchCliTest::stopsCleanlyOnASignal_data()

@@ -233,7 +233,7 @@ void EncodingJobObjectTest::runsInjectorOnlyWhenMetaDataIsEnabledAndTicked()
     QFETCH(bool, enabled);
     QFETCH(bool, ticked);
     QFETCH(bool, injectorRuns);
-    QCOMPARE(InjectorRuns(video, enabled, ticked), injectorRuns);
+    QCOMPARE(InjectorRuns(video, QStringLiteral("FLV"), enabled, ticked), injectorRuns);
 
     EncodingJobRequest r = request();
     r.settings.CheckVideo = video;

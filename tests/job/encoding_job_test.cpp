@@ -145,7 +145,7 @@ private slots:
     void convertsToEachOutputType_data();
     void convertsToEachOutputType();
     void usesTheEditedCommandLineAlone();
-    void pageNamesTheVideoOfTheResultLine();
+    void pageIsForTheVideoInTheOutputField();
     void reportsAnEngineFailure();
     void keepsAnExistingOutputWhenTheUserSaysNo();
     void stopsTheJobWhenTheConsoleIsClosed();
@@ -318,6 +318,14 @@ void EncodingJobTest::convertsToEachOutputType_data()
                           << ""
                           << ".wmv"
                           << "wmv2";
+    QTest::newRow("h264") << "h264"
+                          << ""
+                          << ".mp4"
+                          << "h264";
+    QTest::newRow("vp9") << "vp9"
+                         << ""
+                         << ".webm"
+                         << "vp9";
     QTest::newRow("mp2") << ""
                          << "mp2"
                          << ".mp2"
@@ -396,7 +404,7 @@ void EncodingJobTest::usesTheEditedCommandLineAlone()
     QVERIFY(QFileInfo(output).size() > 2);
 }
 
-void EncodingJobTest::pageNamesTheVideoOfTheResultLine()
+void EncodingJobTest::pageIsForTheVideoInTheOutputField()
 {
     auto *editor = new HtmlCodeEditor(m_ui->window);
     m_ui->window->setCompanionWindows(nullptr, editor);
@@ -408,19 +416,20 @@ void EncodingJobTest::pageNamesTheVideoOfTheResultLine()
     QCOMPARE(answerer.boxes.size(), 1);
     QCOMPARE(answerer.boxes[0].text, QStringLiteral("Encoding Finished !"));
 
-    // A name typed after the job names no video that was made.
-    QDir(m_work.path()).mkdir(QStringLiteral("typed"));
+    // A video made earlier, named after the job: its page needs no converting again.
+    QDir(m_work.path()).mkdir(QStringLiteral("earlier"));
+    QVERIFY(QFile::copy(output, m_work.filePath(QStringLiteral("earlier/old.flv"))));
     auto *edit2 = m_ui->window->findChild<QLineEdit *>(QStringLiteral("Edit2"));
     edit2->selectAll();
-    QTest::keyClicks(edit2, m_work.filePath(QStringLiteral("typed/never.flv")));
+    QTest::keyClicks(edit2, m_work.filePath(QStringLiteral("earlier/old.flv")));
     m_ui->window->findChild<QAction *>(QStringLiteral("ForPlayer1"))->trigger();
 
     QCOMPARE(answerer.boxes.size(), 2);
-    QCOMPARE(answerer.boxes[1].text, "HTML Page extracted to " + m_work.path() + "/");
-    const QByteArray page = readAll(m_work.filePath(QStringLiteral("made.htm")));
-    QVERIFY2(page.contains("&&file=made.flv&&"), page.constData());
-    QVERIFY(QFileInfo::exists(m_work.filePath(QStringLiteral("player1.swf"))));
-    QCOMPARE(QDir(m_work.filePath(QStringLiteral("typed"))).entryList(QDir::Files), QStringList());
+    QCOMPARE(answerer.boxes[1].text, "HTML Page extracted to " + m_work.filePath("earlier") + "/");
+    const QByteArray page = readAll(m_work.filePath(QStringLiteral("earlier/old.htm")));
+    QVERIFY2(page.contains("&&file=old.flv&&"), page.constData());
+    QVERIFY(QFileInfo::exists(m_work.filePath(QStringLiteral("earlier/player1.swf"))));
+    QVERIFY(!QFileInfo::exists(m_work.filePath(QStringLiteral("made.htm"))));
 }
 
 void EncodingJobTest::reportsAnEngineFailure()

@@ -259,23 +259,27 @@ void JobLogicTest::assemblesEngineAndInjectorCommands()
 void JobLogicTest::runsTheInjectorOnFlvOutputOnly_data()
 {
     QTest::addColumn<bool>("video");
+    QTest::addColumn<QString>("type");
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<bool>("ticked");
     QTest::addColumn<bool>("runs");
-    QTest::newRow("FLV with MetaData") << true << true << true << true;
-    QTest::newRow("FLV without MetaData") << true << true << false << false;
-    QTest::newRow("other video type") << true << false << true << false;
-    QTest::newRow("audio only, type still FLV") << false << true << true << false;
-    QTest::newRow("audio only, other type") << false << false << true << false;
+    QTest::newRow("FLV with MetaData") << true << "FLV" << true << true << true;
+    QTest::newRow("FLV without MetaData") << true << "FLV" << true << false << false;
+    QTest::newRow("other video type") << true << "wmv2" << false << true << false;
+    QTest::newRow("audio only, type still FLV") << false << "FLV" << true << true << false;
+    QTest::newRow("audio only, other type") << false << "wmv2" << false << true << false;
+    // MetaData is the engine's own option there, already in the option string.
+    QTest::newRow("h264 with MetaData") << true << "h264" << true << true << false;
 }
 
 void JobLogicTest::runsTheInjectorOnFlvOutputOnly()
 {
     QFETCH(bool, video);
+    QFETCH(QString, type);
     QFETCH(bool, enabled);
     QFETCH(bool, ticked);
     QFETCH(bool, runs);
-    QCOMPARE(InjectorRuns(video, enabled, ticked), runs);
+    QCOMPARE(InjectorRuns(video, type, enabled, ticked), runs);
 }
 
 void JobLogicTest::judgesOutcome_data()

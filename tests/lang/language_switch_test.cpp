@@ -110,9 +110,15 @@ void LanguageSwitchTest::keepsCaptionRowsInOrder_data()
     QTest::newRow("no accent") << 40 << main << "StaticText5"
                                << "Echantillonnage :"
                                << "Audio Sampling :";
-    QTest::newRow("last") << 48 << main << "Label5"
-                          << "Encodage en cours, Veuillez patienter..."
-                          << "Please Wait, encoding...";
+    QTest::newRow("encoding notice") << 48 << main << "Label5"
+                                     << "Encodage en cours, Veuillez patienter..."
+                                     << "Please Wait, encoding...";
+    QTest::newRow("HTML5 page") << 49 << main << "ForHTML5"
+                                << "Pour HTML5 (MP4, WebM)"
+                                << "For HTML5 (MP4, WebM)";
+    QTest::newRow("last") << 51 << CaptionWindow::Editor << "Label13"
+                          << "Affiche:"
+                          << "Poster:";
 }
 
 void LanguageSwitchTest::keepsCaptionRowsInOrder()
@@ -123,7 +129,7 @@ void LanguageSwitchTest::keepsCaptionRowsInOrder()
     QFETCH(QString, french);
     QFETCH(QString, english);
 
-    QCOMPARE(kCaptionTable.size(), 48u);
+    QCOMPARE(kCaptionTable.size(), 51u);
     const CaptionRow &r = kCaptionTable.at(row - 1);
     QCOMPARE(r.window, window);
     QCOMPARE(QString::fromLatin1(r.control()), control);

@@ -1,5 +1,6 @@
 // The preset table applied to a settings record: each row writes its seven
-// values and nothing else; a name that matches no row changes nothing.
+// values (and the web presets their video type) and nothing else; a name that
+// matches no row changes nothing.
 #include "core/settings/presets.h"
 #include "core/settings/settings.h"
 
@@ -46,25 +47,34 @@ void PresetsTableTest::appliesExactlyTheSevenValues_data()
     QTest::addColumn<QStringList>(
         "texts"); // size, rate, bit rate, audio bit rate, sampling, channel
     QTest::addColumn<bool>("metaData");
+    QTest::addColumn<QString>("type"); // empty: the type stays
 
     QTest::newRow("Dial-up 56k") << "Dial-up 56k"
                                  << QStringList{"240x180", "15", "96", "56", "22050", "1 (mono)"}
-                                 << true;
+                                 << true << "";
     QTest::newRow("Youtube") << "Youtube"
                              << QStringList{"320x240", "30", "250", "64", "22050", "1 (mono)"}
-                             << true;
+                             << true << "";
     QTest::newRow("Youtube HQ Audio")
         << "Youtube HQ Audio" << QStringList{"320x240", "30", "160", "192", "44100", "2 (stereo)"}
-        << false;
+        << false << "";
     QTest::newRow("Broadband") << "Broadband"
                                << QStringList{"400x300", "25", "360", "96", "22050", "1 (mono)"}
-                               << true;
+                               << true << "";
     QTest::newRow("Broadband II") << "Broadband II" << QStringList{"425x355", "30",    "600",
                                                                    "128",     "44100", "2 (stereo)"}
-                                  << true;
+                                  << true << "";
     QTest::newRow("DivX") << "DivX"
                           << QStringList{"640x480", "30", "1000", "128", "44100", "2 (stereo)"}
-                          << true;
+                          << true << "";
+    QTest::newRow("HTML5 MP4 720p")
+        << "HTML5 MP4 720p"
+        << QStringList{"1280x720", "=Original", "3000", "128", "44100", "2 (stereo)"} << true
+        << "h264";
+    QTest::newRow("HTML5 WebM 720p")
+        << "HTML5 WebM 720p"
+        << QStringList{"1280x720", "=Original", "1024", "128", "48000", "2 (stereo)"} << true
+        << "vp9";
 }
 
 void PresetsTableTest::appliesExactlyTheSevenValues()
@@ -72,6 +82,7 @@ void PresetsTableTest::appliesExactlyTheSevenValues()
     QFETCH(QString, name);
     QFETCH(QStringList, texts);
     QFETCH(bool, metaData);
+    QFETCH(QString, type);
     Settings record = handEditedRecord();
     Settings expected = record;
     expected.VideoSize = texts[0];
@@ -81,6 +92,8 @@ void PresetsTableTest::appliesExactlyTheSevenValues()
     expected.AudioSampling = texts[4];
     expected.AudioChannel = texts[5];
     expected.CheckBoxMD = metaData;
+    if (!type.isEmpty())
+        expected.ComboBoxVT = type;
     QVERIFY(ApplyPreset(name, record));
     QVERIFY(record == expected);
 }
@@ -106,7 +119,7 @@ void PresetsTableTest::listsThePresetsInOrder()
 {
     QCOMPARE(ListItems(QStringLiteral("Preset")),
              QStringList({"Dial-up 56k", "Youtube", "Youtube HQ Audio", "Broadband", "Broadband II",
-                          "DivX"}));
+                          "DivX", "HTML5 MP4 720p", "HTML5 WebM 720p"}));
     // The window starts on "Youtube" with exactly that row's values.
     Settings start;
     QVERIFY(ApplyPreset(start.Preset, start));

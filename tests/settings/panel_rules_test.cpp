@@ -64,7 +64,13 @@ void PanelRulesTest::choosesOutputExtFromVideoType_data()
     QTest::newRow("lower case flv matches nothing") << "flv"
                                                     << ".avi"
                                                     << ".avi" << false;
-    QTest::newRow("unknown codec") << "h264"
+    QTest::newRow("h264") << "h264"
+                          << ".flv"
+                          << ".mp4" << true;
+    QTest::newRow("vp9") << "vp9"
+                         << ".flv"
+                         << ".webm" << false;
+    QTest::newRow("unknown codec") << "hevc"
                                    << ".mpg"
                                    << ".mpg" << false;
     QTest::newRow("trailing blank") << "FLV "
@@ -87,8 +93,8 @@ void PanelRulesTest::choosesOutputExtFromVideoType()
 
 void PanelRulesTest::listsTheOutputTypesInOrder()
 {
-    QCOMPARE(ListItems("ComboBoxVT"),
-             QStringList({"FLV", "mpeg1video", "mpeg2video", "mpeg4", "msmpeg4v2", "wmv2"}));
+    QCOMPARE(ListItems("ComboBoxVT"), QStringList({"FLV", "mpeg1video", "mpeg2video", "mpeg4",
+                                                   "msmpeg4v2", "wmv2", "h264", "vp9"}));
     QCOMPARE(ListItems("ComboBoxAT"), QStringList({"mp2", "mp3", "wav"}));
 }
 
@@ -97,21 +103,32 @@ void PanelRulesTest::givesEachVideoTypeItsFilterAndOptions_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("codec"); // what the options say between the flags and the audio
+    QTest::addColumn<QString>("sameQuality");
 
     const QString flv = "Flash Video File (*.flv)";
     const QString mpg = "Mpeg Video File (*.mpg *.mpeg)";
     const QString avi = "Mpeg 4 (DivX) Video File (*.avi)";
-    QTest::newRow("FLV") << "FLV" << flv << "";
-    QTest::newRow("mpeg1video") << "mpeg1video" << mpg << " -vcodec mpeg1video";
-    QTest::newRow("mpeg2video") << "mpeg2video" << mpg << " -vcodec mpeg2video";
-    QTest::newRow("mpeg4") << "mpeg4" << avi << " -vcodec mpeg4";
-    QTest::newRow("msmpeg4v2") << "msmpeg4v2" << avi << " -vcodec msmpeg4v2";
+    const QString sameq = " -sameq";
+    QTest::newRow("FLV") << "FLV" << flv << "" << sameq;
+    QTest::newRow("mpeg1video") << "mpeg1video" << mpg << " -vcodec mpeg1video" << sameq;
+    QTest::newRow("mpeg2video") << "mpeg2video" << mpg << " -vcodec mpeg2video" << sameq;
+    QTest::newRow("mpeg4") << "mpeg4" << avi << " -vcodec mpeg4" << sameq;
+    QTest::newRow("msmpeg4v2") << "msmpeg4v2" << avi << " -vcodec msmpeg4v2" << sameq;
     QTest::newRow("wmv2") << "wmv2"
                           << "Wmv Video File (*.wmv)"
-                          << " -vcodec wmv2";
+                          << " -vcodec wmv2" << sameq;
+    // "MetaData" (ticked at start) puts the index first; quality is the codec's CRF.
+    QTest::newRow("h264") << "h264"
+                          << "Mp4 Video File (*.mp4)"
+                          << " -vcodec h264 -movflags +faststart"
+                          << " -crf 23";
+    QTest::newRow("vp9") << "vp9"
+                         << "WebM Video File (*.webm)"
+                         << " -vcodec vp9"
+                         << " -crf 32 -b:v 0";
     // A text of no row keeps the extension and goes to the engine as a codec name.
-    QTest::newRow("lower case flv") << "flv" << flv << " -vcodec flv";
-    QTest::newRow("empty") << "" << flv << " -vcodec ";
+    QTest::newRow("lower case flv") << "flv" << flv << " -vcodec flv" << sameq;
+    QTest::newRow("empty") << "" << flv << " -vcodec " << sameq;
 }
 
 void PanelRulesTest::givesEachVideoTypeItsFilterAndOptions()
@@ -119,12 +136,16 @@ void PanelRulesTest::givesEachVideoTypeItsFilterAndOptions()
     QFETCH(QString, type);
     QFETCH(QString, filter);
     QFETCH(QString, codec);
+    QFETCH(QString, sameQuality);
     QCOMPARE(SaveVideoFilter(OutputExtForVideoType(type, ".flv")), filter);
     Settings s;
     s.ComboBoxVT = type;
     s.VideoBitrate = "VBR";
-    QCOMPARE(BuildOptions(s, "000000"),
-             " -s 320x240 -r 30 -sameq -hq -deinterlace" + codec + " -ab 64 -ar 22050 -ac 1");
+    QCOMPARE(BuildOptions(s, "000000"), " -s 320x240 -r 30" + sameQuality + " -hq -deinterlace" +
+                                            codec + " -ab 64 -ar 22050 -ac 1");
+    // Unticked, "MetaData" asks nothing of the engine.
+    s.CheckBoxMD = false;
+    QVERIFY(!BuildOptions(s, "000000").contains("-movflags"));
 }
 
 void PanelRulesTest::changesOutputNameOnlyWhenFilled_data()

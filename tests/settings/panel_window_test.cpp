@@ -146,7 +146,7 @@ void PanelWindowTest::typedVideoTypesKeepOutputExtButDisableMetaData()
     QCOMPARE(output->text(), renamed);
     QVERIFY(!md->isEnabled());
 
-    for (const QString typed : {"flv", "h264"}) {
+    for (const QString typed : {"flv", "hevc"}) {
         output->setText(edit2.isEmpty() ? QString() : edit2 + ".tmp");
         typeInto(type, typed);
         QCOMPARE(m_ui->window->sharedValues().OutputExt, QStringLiteral(".avi"));

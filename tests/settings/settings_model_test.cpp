@@ -116,6 +116,7 @@ void SettingsModelTest::presetWritesItsSevenValues_data()
     QTest::addColumn<bool>("known");
     QTest::newRow("Youtube HQ Audio") << "Youtube HQ Audio" << true;
     QTest::newRow("DivX") << "DivX" << true;
+    QTest::newRow("HTML5 WebM 720p") << "HTML5 WebM 720p" << true;
     QTest::newRow("letter case differs") << "divx" << false;
 }
 
@@ -127,6 +128,7 @@ void SettingsModelTest::presetWritesItsSevenValues()
     before.PadTop = QStringLiteral("8");
     before.ComboBoxVT = QStringLiteral("mpeg4");
     m_model->setSettings(before);
+    QSignalSpy ext(m_model.get(), &SettingsModel::outputExtChosen);
 
     m_model->choosePreset(preset);
     Settings expected = before;
@@ -140,8 +142,16 @@ void SettingsModelTest::presetWritesItsSevenValues()
         expected.AudioSampling = QString::fromLatin1(r.AudioSampling);
         expected.AudioChannel = QString::fromLatin1(r.AudioChannel);
         expected.CheckBoxMD = r.CheckBoxMD;
+        if (r.ComboBoxVT)
+            expected.ComboBoxVT = QString::fromLatin1(r.ComboBoxVT);
     }
     QCOMPARE(m_model->settings(), expected);
+    // A preset with a type chooses it as the user would: the extension and "MetaData" follow.
+    const bool typed = known && FindPreset(preset)->ComboBoxVT;
+    QCOMPARE(ext.size(), typed ? 1 : 0);
+    QCOMPARE(m_model->sharedValues().OutputExt,
+             typed ? OutputExtForVideoType(expected.ComboBoxVT, {}) : QStringLiteral(".flv"));
+    QCOMPARE(m_model->metaDataEnabled(), !typed || MetaDataEnabled(expected.ComboBoxVT));
 }
 
 void SettingsModelTest::videoTypeChoiceSetsExtensionAndMetaData()
@@ -149,8 +159,8 @@ void SettingsModelTest::videoTypeChoiceSetsExtensionAndMetaData()
     QSignalSpy ext(m_model.get(), &SettingsModel::outputExtChosen);
     QSignalSpy metaData(m_model.get(), &SettingsModel::metaDataEnabledChanged);
     m_model->chooseVideoType(QStringLiteral("wmv2"));
-    m_model->chooseVideoType(QStringLiteral("h264")); // no row: the extension stays
-    QCOMPARE(m_model->settings().ComboBoxVT, QStringLiteral("h264"));
+    m_model->chooseVideoType(QStringLiteral("hevc")); // no row: the extension stays
+    QCOMPARE(m_model->settings().ComboBoxVT, QStringLiteral("hevc"));
     QCOMPARE(m_model->sharedValues().OutputExt, QStringLiteral(".wmv"));
     QVERIFY(!m_model->metaDataEnabled());
     // Each choice rewrites the output name, even one that keeps its extension.

@@ -1,6 +1,6 @@
-// The embed code's rules without widgets: both templates, the code text, the
-// field rules with their fall-back, and a player choice from the main
-// window's values.
+// The embed code's rules without widgets: the players' and the HTML5
+// templates, the code text, the field rules with their fall-back, and a
+// choice from the main window's values.
 #include "core/web/embed_code.h"
 
 #include <QTest>
@@ -11,8 +11,16 @@ namespace {
 
 EmbedPlayer playerOf(int number)
 {
-    return number == 1 ? EmbedPlayer::Player1
-                       : (number == 2 ? EmbedPlayer::Player2 : EmbedPlayer::None);
+    switch (number) {
+    case 1:
+        return EmbedPlayer::Player1;
+    case 2:
+        return EmbedPlayer::Player2;
+    case 5:
+        return EmbedPlayer::Html5;
+    default:
+        return EmbedPlayer::None;
+    }
 }
 
 QStringList toList(const CodeLines &lines)
@@ -107,6 +115,29 @@ void EmbedCodeTest::fillsTemplatesExactly_data()
                R"(  &&amp;showvolume=1&&amp;showtime=1&&amp;showfullscreen=1" />)",
                R"(</object>)",
            };
+    QTest::newRow("html5, 1280x720")
+        << 5 << QStringList{"1280", "720", "clip.mp4", "clip-poster.jpg", "My holiday"}
+        << QStringList{
+               R"(<figure>)",
+               R"(<video controls preload="metadata" width="1280" height="720")",
+               R"( poster="clip-poster.jpg" src="clip.mp4">)",
+               R"(<a href="clip.mp4">clip.mp4</a></video>)",
+               R"(<figcaption>My holiday</figcaption>)",
+               R"(</figure>)",
+           };
+    // Addresses name the file whatever its characters; texts are HTML.
+    QTest::newRow("html5, names to encode, title to escape")
+        << 5
+        << QStringList{"320", "240", "mon clip été #1?&.webm", "mon clip été #1?&-poster.jpg",
+                       R"(Tom & "Jerry" <3)"}
+        << QStringList{
+               R"(<figure>)",
+               R"(<video controls preload="metadata" width="320" height="240")",
+               R"( poster="mon%20clip%20%C3%A9t%C3%A9%20%231%3F%26-poster.jpg" src="mon%20clip%20%C3%A9t%C3%A9%20%231%3F%26.webm">)",
+               R"(<a href="mon%20clip%20%C3%A9t%C3%A9%20%231%3F%26.webm">mon clip été #1?&amp;.webm</a></video>)",
+               R"(<figcaption>Tom &amp; &quot;Jerry&quot; &lt;3</figcaption>)",
+               R"(</figure>)",
+           };
 }
 
 void EmbedCodeTest::fillsTemplatesExactly()
@@ -172,6 +203,10 @@ void EmbedCodeTest::rebuildsOnlyTheLinesThatUseAField_data()
     QTest::newRow("2 video name") << 2 << 2 << QList<int>{4};
     QTest::newRow("2 player name") << 2 << 3 << QList<int>{1, 2};
     QTest::newRow("2 title") << 2 << 4 << QList<int>{4};
+    QTest::newRow("html5 width") << 5 << 0 << QList<int>{2};
+    QTest::newRow("html5 video name") << 5 << 2 << QList<int>{3, 4};
+    QTest::newRow("html5 poster name") << 5 << 3 << QList<int>{3};
+    QTest::newRow("html5 title") << 5 << 4 << QList<int>{5};
     QTest::newRow("no player") << 0 << 0 << QList<int>{};
 }
 
@@ -217,6 +252,14 @@ void EmbedCodeTest::takesFieldsFromMainWindowValues_data()
     QTest::newRow("output path ends in a folder")
         << 1 << "640x480"
         << "/home/me/" << QStringList{"640", "480", "video.flv", "player1.swf", "myvideo"};
+    // HTML5 reads the whole size, and names the poster after the video.
+    QTest::newRow("html5 from 1280x720")
+        << 5 << "1280x720"
+        << "/home/me/My Videos/été.final.mp4"
+        << QStringList{"1280", "720", "été.final.mp4", "été.final-poster.jpg", "myvideo"};
+    QTest::newRow("html5 original size falls back")
+        << 5 << "=Original"
+        << "/v/clip.webm" << QStringList{"400", "300", "clip.webm", "clip-poster.jpg", "myvideo"};
     QTest::newRow("backslash is part of a name here")
         << 1 << "640x480"
         << R"(/v/C:\clips\a.flv)"

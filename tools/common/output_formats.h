@@ -17,8 +17,12 @@ enum class OutputKind
 enum class MetaDataStep
 {
     None,
-    Injector // tagstamp rewrites the output after the engine
+    Injector, // tagstamp rewrites the output after the engine
+    FastStart // the engine writes the index first, so that playback starts while downloading
 };
+
+// The option string's words for MetaDataStep::FastStart.
+inline constexpr const char *kFastStartOption = "-movflags +faststart";
 
 struct OutputFormat
 {
@@ -33,6 +37,10 @@ struct OutputFormat
     const char *audioCodec;
     const char *sameQuality; // the option that "Same Quality" gives in place of a bit rate
     MetaDataStep metaData;
+    // The encoder the front names for videoCodec, and the options it adds unless the user gave
+    // them; empty where the engine's own choice of encoder and settings serves.
+    const char *encoder = "";
+    const char *encoderOptions = "";
 };
 
 inline constexpr const char *kClassicSameQuality = "-sameq";
@@ -51,6 +59,14 @@ inline constexpr OutputFormat kOutputFormats[] = {
      "mp3", kClassicSameQuality, MetaDataStep::None},
     {OutputKind::Video, "wmv2", true, ".wmv", "Wmv Video File (*.wmv)", "wmv2", "wmav2",
      kClassicSameQuality, MetaDataStep::None},
+    // For browsers and phones: 4:2:0 only, which every decoder takes.
+    {OutputKind::Video, "h264", true, ".mp4", "Mp4 Video File (*.mp4)", "h264", "aac", "-crf 23",
+     MetaDataStep::FastStart, "libx264", "-pix_fmt yuv420p"},
+    // At its default speed the encoder takes seconds for each 720p picture; these settings keep a
+    // 720p job practical. Opus is the audio: the front raises a rate it lacks to one it has.
+    {OutputKind::Video, "vp9", true, ".webm", "WebM Video File (*.webm)", "vp9", "opus",
+     "-crf 32 -b:v 0", MetaDataStep::None, "libvpx-vp9",
+     "-pix_fmt yuv420p -deadline good -cpu-used 5 -row-mt 1"},
     {OutputKind::Audio, "mp2", false, ".mp2", "", "", "mp2", "", MetaDataStep::None},
     {OutputKind::Audio, "mp3", false, ".mp3", "", "", "mp3", "", MetaDataStep::None},
     {OutputKind::Audio, "wav", false, ".wav", "", "", "pcm_s16le", "", MetaDataStep::None},
@@ -86,7 +102,8 @@ constexpr bool outputFormatsAgree()
         // extension, as the output name's rules write it.
         if (video != (*row.videoCodec != '\0') || video != (*row.saveFilter != '\0') ||
             video != (*row.sameQuality != '\0') || (!video && ext.substr(1) != row.type) ||
-            (!video && (row.typeIsCodec || row.metaData != MetaDataStep::None)))
+            (!video && (row.typeIsCodec || row.metaData != MetaDataStep::None)) ||
+            (*row.encoder == '\0' && *row.encoderOptions != '\0'))
             return false;
         // One extension is one container: one filter and one audio codec.
         const OutputFormat &first = *findOutputContainer(ext);

@@ -137,8 +137,8 @@ void EncodingJob::onToolFinished(bool success)
         finish(JobOutcome::Failed);
         return;
     }
-    if (!InjectorRuns(m_request.settings.CheckVideo, m_request.metaDataEnabled,
-                      m_request.settings.CheckBoxMD)) {
+    if (!InjectorRuns(m_request.settings.CheckVideo, m_request.settings.ComboBoxVT,
+                      m_request.metaDataEnabled, m_request.settings.CheckBoxMD)) {
         checkOutput();
         return;
     }

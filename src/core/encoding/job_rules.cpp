@@ -3,6 +3,7 @@
 #include "common/safe_replace.h"
 #include "core/encoding/command_words.h"
 #include "core/lang/messages.h"
+#include "core/settings/panel_rules.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,9 +116,12 @@ QStringList InjectorArguments(const QString &output)
     return {output, output};
 }
 
-bool InjectorRuns(bool videoEnabled, bool metaDataEnabled, bool metaDataTicked)
+bool InjectorRuns(bool videoEnabled, const QString &videoType, bool metaDataEnabled,
+                  bool metaDataTicked)
 {
-    return videoEnabled && metaDataEnabled && metaDataTicked;
+    const OutputFormat *format = FindOutputFormat(OutputKind::Video, videoType);
+    return videoEnabled && metaDataEnabled && metaDataTicked &&
+           (!format || format->metaData == MetaDataStep::Injector);
 }
 
 bool JobSucceeded(bool engineOk, bool outputExists, qint64 outputSize)

@@ -49,8 +49,10 @@ QStringList EngineArguments(const QString &input, const QString &commandOptions,
 QStringList InjectorArguments(const QString &output);
 
 // The injector rewrites FLV files only: it runs after video output of type
-// FLV ("MetaData" enabled) with "MetaData" ticked, never after audio-only output.
-bool InjectorRuns(bool videoEnabled, bool metaDataEnabled, bool metaDataTicked);
+// FLV ("MetaData" enabled) with "MetaData" ticked, never after audio-only output,
+// nor for a video type whose "MetaData" is an option of the engine's.
+bool InjectorRuns(bool videoEnabled, const QString &videoType, bool metaDataEnabled,
+                  bool metaDataTicked);
 
 // A conversion succeeded when the engine said so and left at least 2 bytes.
 bool JobSucceeded(bool engineOk, bool outputExists, qint64 outputSize);

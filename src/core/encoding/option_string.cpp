@@ -40,6 +40,10 @@ QString BuildOptions(const Settings &s, const QString &padColorHex)
             out += QLatin1String(" -deinterlace");
         if (!format || format->typeIsCodec)
             out += QLatin1String(" -vcodec ") + s.ComboBoxVT;
+        // For types whose "MetaData" is an option of the engine's, the string carries it, so
+        // that "Show", the edited command line and the batch all see it.
+        if (format && format->metaData == MetaDataStep::FastStart && s.CheckBoxMD)
+            out += QLatin1Char(' ') + QLatin1String(kFastStartOption);
 
         bool padded = false;
         appendIfFilled(out, " -padtop ", s.PadTop, &padded);

@@ -35,7 +35,7 @@ struct CaptionRow
     constexpr const char *control() const { return english.disambiguation; }
 };
 
-inline constexpr std::array<CaptionRow, 48> kCaptionTable{{
+inline constexpr std::array<CaptionRow, 51> kCaptionTable{{
     {CaptionWindow::Main, QT_TRANSLATE_NOOP3("MainWindow", "File", "File1")},
     {CaptionWindow::Main, QT_TRANSLATE_NOOP3("MainWindow", "Open...", "Open1")},
     {CaptionWindow::Main, QT_TRANSLATE_NOOP3("MainWindow", "Save As...", "Save1")},
@@ -87,6 +87,11 @@ inline constexpr std::array<CaptionRow, 48> kCaptionTable{{
     {CaptionWindow::Main, QT_TRANSLATE_NOOP3("MainWindow", "Show", "ButtonShow")},
     {CaptionWindow::Main, QT_TRANSLATE_NOOP3("MainWindow", "Refresh", "ButtonRefresh")},
     {CaptionWindow::Main, QT_TRANSLATE_NOOP3("MainWindow", "Please Wait, encoding...", "Label5")},
+    // The page for today's browsers, and its poster's heading in the editor
+    // (shown in place of Label10 while HTML5 is chosen).
+    {CaptionWindow::Main, QT_TRANSLATE_NOOP3("MainWindow", "For HTML5 (MP4, WebM)", "ForHTML5")},
+    {CaptionWindow::Editor, QT_TRANSLATE_NOOP3("HtmlCodeEditor", "HTML5", "RadioButton3")},
+    {CaptionWindow::Editor, QT_TRANSLATE_NOOP3("HtmlCodeEditor", "Poster:", "Label13")},
 }};
 
 // The caption of `row` in `language`.

@@ -47,6 +47,12 @@ enum class MessageId
     ChooseFolderPrompt,
     PlayerExtracted,
     PageExtracted,
+    // The HTML5 page.
+    WebPageFlv,
+    WebPageOtherType,
+    WebPageNoPicture,
+    WebPageNoPoster,
+    WebPageNoProber,
     // The console of a running tool.
     ConsoleInputHint,
     ConsoleStopped,
@@ -168,6 +174,27 @@ inline constexpr std::array<MessageRow, std::size_t(MessageId::Count)> kMessages
      QT_TRANSLATE_NOOP3("Messages", "Player extracted to %1", "PlayerExtracted")},
     {MessageId::PageExtracted,
      QT_TRANSLATE_NOOP3("Messages", "HTML Page extracted to %1", "PageExtracted")},
+    {MessageId::WebPageFlv,
+     QT_TRANSLATE_NOOP3("Messages",
+                        "Browsers no longer play FLV video.\nConvert the video with the type "
+                        "\"h264\" (or the preset \"HTML5 MP4 720p\"), then write the HTML5 page.",
+                        "WebPageFlv")},
+    //: %1 the video's file name.
+    {MessageId::WebPageOtherType,
+     QT_TRANSLATE_NOOP3("Messages",
+                        "Browsers cannot play %1.\nConvert the video with the type \"h264\" or "
+                        "\"vp9\", then write the HTML5 page.",
+                        "WebPageOtherType")},
+    //: %1 the video.
+    {MessageId::WebPageNoPicture,
+     QT_TRANSLATE_NOOP3("Messages", "%1 holds no picture to show.", "WebPageNoPicture")},
+    //: %1 the video.
+    {MessageId::WebPageNoPoster,
+     QT_TRANSLATE_NOOP3("Messages", "The engine could not take the poster frame from %1.",
+                        "WebPageNoPoster")},
+    {MessageId::WebPageNoProber,
+     QT_TRANSLATE_NOOP3("Messages", "ffprobe was not found: install the Debian package \"ffmpeg\".",
+                        "WebPageNoProber")},
     {MessageId::ConsoleInputHint,
      QT_TRANSLATE_NOOP3("Messages", "Type an answer and press Enter", "ConsoleInputHint")},
     {MessageId::ConsoleStopped, QT_TRANSLATE_NOOP3("Messages", "\n[stopped]\n", "ConsoleStopped")},

@@ -29,6 +29,8 @@ bool ApplyPreset(const QString &name, Settings &settings)
     for (const PresetTextField &f : kPresetTextFields)
         settings.*f.field = QLatin1String(row->*f.value);
     settings.CheckBoxMD = row->CheckBoxMD;
+    if (row->ComboBoxVT)
+        settings.ComboBoxVT = QLatin1String(row->ComboBoxVT);
     return true;
 }
 

@@ -1,12 +1,15 @@
 // The presets as one constant table, which is also the Preset list, and how
-// a preset's seven values go into the settings record.
+// a preset's values go into the settings record. A preset's name is also its
+// key in option files and for --preset, so it reads the same in both languages.
 #pragma once
 
+#include "common/output_formats.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_controls.h"
 
 #include <QString>
 #include <array>
+#include <string_view>
 
 namespace vexo {
 
@@ -20,6 +23,8 @@ struct PresetRow
     const char *AudioSampling;
     const char *AudioChannel;
     bool CheckBoxMD;
+    // The video type it chooses, with that type's rules; nullptr keeps the type.
+    const char *ComboBoxVT = nullptr;
 };
 
 // In the order of the Preset list.
@@ -30,6 +35,10 @@ inline constexpr PresetRow kPresets[] = {
     {"Broadband", "400x300", "25", "360", "96", "22050", "1 (mono)", true},
     {"Broadband II", "425x355", "30", "600", "128", "44100", "2 (stereo)", true},
     {"DivX", "640x480", "30", "1000", "128", "44100", "2 (stereo)", true},
+    // 720p for browsers at the rates video sites publish for that size; the source's own frame
+    // rate, as they advise. Opus takes 48000 Hz, so nothing is resampled twice.
+    {"HTML5 MP4 720p", "1280x720", "=Original", "3000", "128", "44100", "2 (stereo)", true, "h264"},
+    {"HTML5 WebM 720p", "1280x720", "=Original", "1024", "128", "48000", "2 (stereo)", true, "vp9"},
 };
 
 // The six texts a preset sets, in the order they are set (the check mark of
@@ -55,9 +64,18 @@ constexpr bool PresetFieldsNameTheirControls()
     for (const PresetTextField &f : kPresetTextFields)
         if (!IsTextControl(f.control, f.field))
             return false;
+    for (const PresetRow &row : kPresets) {
+        bool typeKnown = !row.ComboBoxVT;
+        for (const OutputFormat &format : kOutputFormats)
+            typeKnown = typeKnown || (format.kind == OutputKind::Video &&
+                                      std::string_view(format.type) == row.ComboBoxVT);
+        if (!typeKnown)
+            return false;
+    }
     return IsFlagControl("CheckBoxMD", &Settings::CheckBoxMD);
 }
-static_assert(PresetFieldsNameTheirControls(), "a preset field misnames its settings control");
+static_assert(PresetFieldsNameTheirControls(),
+              "a preset field misnames its settings control or a video type");
 
 // The row named exactly `name`, or nullptr.
 const PresetRow *FindPreset(const QString &name);
@@ -65,8 +83,9 @@ const PresetRow *FindPreset(const QString &name);
 // Every preset's name, in the list's order, joined by ", " (for help and error texts).
 QString PresetNames();
 
-// Writes the named preset's seven values into the record and nothing else;
-// false, with the record untouched, when no preset has that name.
+// Writes the named preset's seven values (and its video type, if it has one)
+// into the record and nothing else; false, with the record untouched, when no
+// preset has that name.
 bool ApplyPreset(const QString &name, Settings &settings);
 
 } // namespace vexo

@@ -110,6 +110,9 @@ void SettingsModel::choosePreset(const QString &name)
     for (const PresetTextField &f : kPresetTextFields)
         setText(*FindSettingsControl(f.control), record.*f.field);
     setFlag(kCheckBoxMD, record.CheckBoxMD);
+    // A type comes with its rules, as if the user had chosen it.
+    if (FindPreset(name)->ComboBoxVT)
+        chooseVideoType(record.ComboBoxVT);
 }
 
 void SettingsModel::choosePadColour(quint32 colour)

@@ -42,7 +42,8 @@ public:
     // The user chose a video type: it sets the output extension (announced
     // even when it stays) and whether "MetaData" can be used.
     void chooseVideoType(const QString &type);
-    // The user chose a preset: its seven values; nothing for an unknown name.
+    // The user chose a preset: its seven values, and its video type with that
+    // type's rules when it has one; nothing for an unknown name.
     void choosePreset(const QString &name);
     void choosePadColour(quint32 colour);
     void setLanguage(Language language);

@@ -2,6 +2,7 @@
 
 #include "core/output/output_names.h"
 
+#include <QUrl>
 #include <algorithm>
 
 namespace vexo {
@@ -17,7 +18,12 @@ enum class Piece
     HeightPlus20,
     VideoName,
     PlayerName,
-    Title
+    Title,
+    // HTML5: the names as addresses, the video's name and the title as text.
+    VideoAddress,
+    PosterAddress,
+    VideoNameText,
+    TitleText
 };
 
 struct TemplatePiece
@@ -70,6 +76,29 @@ constexpr Template kPlayer2{{
     {{lit("</object>")}},
 }};
 
+// What every current browser plays without a plug-in; the link is for the
+// rare one that shows no video element.
+constexpr Template kHtml5{{
+    {{lit("<figure>")}},
+    {{lit("<video controls preload=\"metadata\" width=\""),
+      {Piece::Width},
+      lit("\" height=\""),
+      {Piece::Height},
+      lit("\"")}},
+    {{lit(" poster=\""),
+      {Piece::PosterAddress},
+      lit("\" src=\""),
+      {Piece::VideoAddress},
+      lit("\">")}},
+    {{lit("<a href=\""),
+      {Piece::VideoAddress},
+      lit("\">"),
+      {Piece::VideoNameText},
+      lit("</a></video>")}},
+    {{lit("<figcaption>"), {Piece::TitleText}, lit("</figcaption>")}},
+    {{lit("</figure>")}},
+}};
+
 const Template *templateOf(EmbedPlayer player)
 {
     switch (player) {
@@ -77,6 +106,8 @@ const Template *templateOf(EmbedPlayer player)
         return &kPlayer1;
     case EmbedPlayer::Player2:
         return &kPlayer2;
+    case EmbedPlayer::Html5:
+        return &kHtml5;
     case EmbedPlayer::None:
         break;
     }
@@ -92,10 +123,14 @@ bool pieceUsesField(Piece kind, EmbedField field)
     case Piece::HeightPlus20:
         return field == EmbedField::Height;
     case Piece::VideoName:
+    case Piece::VideoAddress:
+    case Piece::VideoNameText:
         return field == EmbedField::VideoName;
     case Piece::PlayerName:
+    case Piece::PosterAddress:
         return field == EmbedField::PlayerName;
     case Piece::Title:
+    case Piece::TitleText:
         return field == EmbedField::Title;
     case Piece::End:
     case Piece::Text:
@@ -160,6 +195,18 @@ std::optional<QString> CodeLine(EmbedPlayer player, int line, const EmbedFields 
         case Piece::Title:
             result += fieldText(fields, EmbedField::Title);
             break;
+        case Piece::VideoAddress:
+            result += AddressOfFileName(fieldText(fields, EmbedField::VideoName));
+            break;
+        case Piece::PosterAddress:
+            result += AddressOfFileName(fieldText(fields, EmbedField::PlayerName));
+            break;
+        case Piece::VideoNameText:
+            result += EscapedForHtml(fieldText(fields, EmbedField::VideoName));
+            break;
+        case Piece::TitleText:
+            result += EscapedForHtml(fieldText(fields, EmbedField::Title));
+            break;
         }
     }
     return result;
@@ -187,6 +234,14 @@ std::pair<QString, QString> SizeFromVideoSize(const QString &videoSize)
     return {videoSize.mid(0, 3), videoSize.mid(4, 3)};
 }
 
+std::pair<QString, QString> SizeOfVideoSize(const QString &videoSize)
+{
+    const qsizetype x = videoSize.indexOf(QLatin1Char('x'));
+    if (x < 0)
+        return {videoSize, QString()};
+    return {videoSize.left(x), videoSize.mid(x + 1)};
+}
+
 QString VideoNameFromOutput(const QString &outputPath)
 {
     const QString name = FileNamePart(outputPath);
@@ -197,6 +252,21 @@ QString PlayerFileName(EmbedPlayer player)
 {
     return player == EmbedPlayer::Player2 ? QStringLiteral("player2.swf")
                                           : QStringLiteral("player1.swf");
+}
+
+QString PosterNameFor(const QString &video)
+{
+    return ReplaceExtension(video, QStringLiteral("-poster.jpg"));
+}
+
+QString AddressOfFileName(const QString &name)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(name));
+}
+
+QString EscapedForHtml(const QString &text)
+{
+    return text.toHtmlEscaped();
 }
 
 QString CodeText(const CodeLines &lines)
@@ -226,11 +296,13 @@ void EmbedCodeEditor::choosePlayer(EmbedPlayer player, const QString &videoSize,
                                    const QString &outputPath)
 {
     m_player = player;
-    const auto [width, height] = SizeFromVideoSize(videoSize);
+    const bool html5 = player == EmbedPlayer::Html5;
+    const auto [width, height] = html5 ? SizeOfVideoSize(videoSize) : SizeFromVideoSize(videoSize);
     setField(EmbedField::Width, width);
     setField(EmbedField::Height, height);
     setField(EmbedField::VideoName, VideoNameFromOutput(outputPath));
-    setField(EmbedField::PlayerName, PlayerFileName(player));
+    setField(EmbedField::PlayerName,
+             html5 ? PosterNameFor(field(EmbedField::VideoName)) : PlayerFileName(player));
     for (int line = 1; line <= kCodeLineCount; ++line)
         rebuildLine(line);
 }

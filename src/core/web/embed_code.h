@@ -1,7 +1,7 @@
-// The embed code of the HTML code editor without widgets: the two players'
-// templates, the five fields with their rules (the 400 x 300 fall-back, the
-// player choice from the main window's values) and the code text. The
-// editor window mirrors an EmbedCodeEditor into its controls.
+// The embed code of the HTML code editor without widgets: the templates of the
+// two players and of the HTML5 video element, the five fields with their rules
+// (the 400 x 300 fall-back, the choice from the main window's values) and the
+// code text. The editor window mirrors an EmbedCodeEditor into its controls.
 #pragma once
 
 #include <QString>
@@ -15,7 +15,8 @@ enum class EmbedPlayer
 {
     None, // before the first choice
     Player1,
-    Player2
+    Player2,
+    Html5 // a <video> element; the player name field holds the poster's name
 };
 
 // The editor's fields, in the order of Edit1 to Edit5.
@@ -60,11 +61,27 @@ std::vector<int> LinesUsingField(EmbedPlayer player, EmbedField field);
 // or 400 and 300 for an empty size. The field rules judge the result.
 std::pair<QString, QString> SizeFromVideoSize(const QString &videoSize);
 
+// Width and height of a size written WIDTHxHEIGHT, whole; the field rules
+// judge what is no number (such as "=Original").
+std::pair<QString, QString> SizeOfVideoSize(const QString &videoSize);
+
 // The file-name part of the output path, or "video.flv" when that is empty.
 QString VideoNameFromOutput(const QString &outputPath);
 
 // "player1.swf" or "player2.swf".
 QString PlayerFileName(EmbedPlayer player);
+
+// The poster image of a video: its name with "-poster.jpg" in place of its
+// extension. Works on a file name and on a whole path alike.
+QString PosterNameFor(const QString &video);
+
+// A file name as the address of a file in the page's folder: every byte of
+// its UTF-8 but letters, digits and "-._~" percent-encoded, so that blanks,
+// "#", "?", "&" and accents reach the server as the name.
+QString AddressOfFileName(const QString &name);
+
+// Text for HTML content and attribute values: &, <, > and " as references.
+QString EscapedForHtml(const QString &text);
 
 // The six lines, each ended by CR LF, exactly as held ("&&" included).
 QString CodeText(const CodeLines &lines);
@@ -89,7 +106,8 @@ public:
     bool codeTextVisible() const { return m_codeTextVisible; }
 
     // Ticks the player and takes width, height and video name from the main
-    // window's values; the title is kept.
+    // window's values (HTML5 reads the whole size, the players characters 1-3
+    // and 5-7); the title is kept.
     void choosePlayer(EmbedPlayer player, const QString &videoSize, const QString &outputPath);
     // A field's text changed: hold it and run its rule; the same text again
     // changes nothing.

@@ -156,7 +156,7 @@ struct MenuEntry
     const char *caption = nullptr; // as for WindowControl
 };
 
-inline constexpr std::array<MenuEntry, 19> kMenuEntries{{
+inline constexpr std::array<MenuEntry, 20> kMenuEntries{{
     {"File1", MenuKind::Menu, nullptr},
     {"Open1", MenuKind::Item, "File1"},
     {"Save1", MenuKind::Item, "File1"},
@@ -169,6 +169,7 @@ inline constexpr std::array<MenuEntry, 19> kMenuEntries{{
     {"HTMLPage1", MenuKind::Menu, "Player"},
     {"ForPlayer1", MenuKind::Item, "HTMLPage1"},
     {"ForPlayer2", MenuKind::Item, "HTMLPage1"},
+    {"ForHTML5", MenuKind::Item, "HTMLPage1"},
     // Its entries come from the language table.
     {"Language1", MenuKind::Menu, nullptr},
     {"Help1", MenuKind::Menu, nullptr},

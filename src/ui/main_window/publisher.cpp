@@ -1,8 +1,9 @@
-// The FLV Player menu: the HTML code editor, player export and the HTML page.
+// The FLV Player menu: the HTML code editor, player export and the HTML pages.
 #include "ui/main_window/publisher.h"
 
 #include "core/items/embedded_items.h"
 #include "core/settings/settings_model.h"
+#include "core/web/html5_export.h"
 #include "core/web/player_export.h"
 #include "ui/main_window/file_name_fields.h"
 #include "ui/main_window/window_controls.h"
@@ -11,7 +12,9 @@
 #include "ui/widgets/message_box.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QMessageBox>
 
 namespace vexo {
 
@@ -73,7 +76,9 @@ Publisher::Publisher(WindowControls &controls, SettingsModel &model, WindowServi
                      const FileNameFields &names, EditorSource editor, QObject *parent)
     : QObject(parent), m_model(model), m_services(services), m_names(names),
       m_editor(std::move(editor)), m_pageForPlayer1Item(controls.menuItem("ForPlayer1")),
-      m_pageForPlayer2Item(controls.menuItem("ForPlayer2"))
+      m_pageForPlayer2Item(controls.menuItem("ForPlayer2")),
+      m_pageForHtml5Item(controls.menuItem("ForHTML5")),
+      m_html5Export(new Html5PageExport(services.tempDir(), this))
 {
     connect(controls.menuItem("HTMLCode1"), &QAction::triggered, this,
             &Publisher::showHtmlCodeEditor);
@@ -85,21 +90,22 @@ Publisher::Publisher(WindowControls &controls, SettingsModel &model, WindowServi
             [this] { writePage(EmbedPlayer::Player1); });
     connect(m_pageForPlayer2Item, &QAction::triggered, this,
             [this] { writePage(EmbedPlayer::Player2); });
+    connect(m_pageForHtml5Item, &QAction::triggered, this, &Publisher::writeHtml5Page);
+    connect(m_html5Export, &Html5PageExport::finished, this, &Publisher::html5PageWritten);
     setResultFile({});
 }
 
 void Publisher::attachEditor(HtmlCodeEditor *editor)
 {
-    editor->setMainWindowValues(
-        [this] { return m_model.settings().VideoSize; },
-        [this] { return m_pageVideo.isEmpty() ? m_names.outputName() : m_pageVideo; });
+    editor->setMainWindowValues([this] { return m_model.settings().VideoSize; },
+                                [this] { return m_names.outputName(); });
 }
 
 void Publisher::setResultFile(const QString &file)
 {
-    m_resultFile = file;
     m_pageForPlayer1Item->setEnabled(!file.isEmpty());
     m_pageForPlayer2Item->setEnabled(!file.isEmpty());
+    m_pageForHtml5Item->setEnabled(!file.isEmpty() && !m_html5Export->isRunning());
 }
 
 void Publisher::showHtmlCodeEditor()
@@ -114,26 +120,68 @@ void Publisher::showHtmlCodeEditor()
 
 void Publisher::exportPlayer(EmbedPlayer player)
 {
-    const Language language = m_model.language();
-    const ExportOutcome done =
-        playerIntoChosenFolder(m_services.chooser(), m_services.window(), player, language);
-    if (!done.error.isEmpty())
-        ShowErrorMessage(m_services.window(), done.error.text(language));
-    else if (!done.message.isEmpty())
-        ShowPlainMessage(m_services.window(), done.message);
+    const ExportOutcome done = playerIntoChosenFolder(m_services.chooser(), m_services.window(),
+                                                      player, m_model.language());
+    showOutcome(done.error, done.message);
 }
 
 void Publisher::writePage(EmbedPlayer player)
 {
+    // For the video the output field names: typed after the job, it may be
+    // an existing video that needs no converting again.
+    const QString video = m_names.outputName();
+    const ExportOutcome done = pageNextToVideo(m_editor(), video, player, m_model.language());
+    showOutcome(done.error, done.message);
+}
+
+void Publisher::writeHtml5Page()
+{
     const Language language = m_model.language();
-    // The page is for the video the result line names, whatever was typed since.
-    m_pageVideo = m_resultFile.isEmpty() ? m_names.outputName() : m_resultFile;
-    const ExportOutcome done = pageNextToVideo(m_editor(), m_pageVideo, player, language);
-    m_pageVideo.clear();
-    if (!done.error.isEmpty())
-        ShowErrorMessage(m_services.window(), done.error.text(language));
-    else if (!done.message.isEmpty())
-        ShowPlainMessage(m_services.window(), done.message);
+    QWidget *window = m_services.window();
+    const QString video = m_names.outputName();
+    if (video.isEmpty()) {
+        ShowPlainMessage(window, MessageText(MessageId::JobNoOutput, language));
+        return;
+    }
+    if (const UserText why = UnplayableVideoMessage(video); !why.isEmpty()) {
+        ShowPlainMessage(window, why.text(language));
+        return;
+    }
+    if (const QFileInfo file(video); !file.isFile()) {
+        const MessageId why = file.exists() ? MessageId::FileNotRegular : MessageId::FileMissing;
+        ShowErrorMessage(window, FileFailure(why, video).text(language));
+        return;
+    }
+    // The question the save dialog asks, for each file that would be replaced.
+    for (const QString &file : {Html5PageFileName(video), PosterNameFor(video)}) {
+        if (QFileInfo::exists(file) &&
+            !AskToReplace(window, MessageText(MessageId::ReplaceExistingFile, language,
+                                              {QFileInfo(file).fileName()})))
+            return;
+    }
+    HtmlCodeEditor *editor = m_editor();
+    m_pageForHtml5Item->setEnabled(false);
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    m_html5Export->start({video, editor ? editor->title() : QLatin1String(kStartTitle), language});
+}
+
+void Publisher::html5PageWritten(const Html5PageResult &result)
+{
+    QGuiApplication::restoreOverrideCursor();
+    // Back to what the other page items show.
+    m_pageForHtml5Item->setEnabled(m_pageForPlayer1Item->isEnabled());
+    showOutcome(result.error,
+                result.error.isEmpty()
+                    ? PageExtractedMessage(m_model.language(), OutputFolderPart(result.page))
+                    : QString());
+}
+
+void Publisher::showOutcome(const UserText &error, const QString &message)
+{
+    if (!error.isEmpty())
+        ShowErrorMessage(m_services.window(), error.text(m_model.language()));
+    else if (!message.isEmpty())
+        ShowPlainMessage(m_services.window(), message);
 }
 
 } // namespace vexo

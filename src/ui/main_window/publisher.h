@@ -1,7 +1,10 @@
 // The FLV Player menu: the HTML code editor, a player written into a chosen
-// folder, and the HTML page with its player written next to the new video.
+// folder, and the HTML pages written next to the video the output field
+// names: one with its player for each Flash player, and the HTML5 page with
+// its poster.
 #pragma once
 
+#include "core/lang/messages.h"
 #include "core/web/embed_code.h"
 
 #include <QObject>
@@ -13,6 +16,8 @@ class QAction;
 
 namespace vexo {
 
+class Html5PageExport;
+struct Html5PageResult;
 class FileNameFields;
 class SettingsModel;
 class WindowControls;
@@ -30,14 +35,17 @@ public:
     // The editor reads the video size and the output name from here
     // whenever a player is chosen in it.
     void attachEditor(HtmlCodeEditor *editor);
-    // The video of the last job's result line (empty: none); a page is
-    // written only next to one.
+    // The video of the last job's result line (empty: none); the pages can
+    // be written once a job has succeeded, for the name in the output field.
     void setResultFile(const QString &file);
 
 private:
     void showHtmlCodeEditor();
     void exportPlayer(EmbedPlayer player);
     void writePage(EmbedPlayer player);
+    void writeHtml5Page();
+    void html5PageWritten(const Html5PageResult &result);
+    void showOutcome(const UserText &error, const QString &message);
 
     SettingsModel &m_model;
     WindowServices &m_services;
@@ -45,10 +53,8 @@ private:
     EditorSource m_editor;
     QAction *m_pageForPlayer1Item;
     QAction *m_pageForPlayer2Item;
-    QString m_resultFile;
-    // While a page is written: the video it is for, read by the editor in
-    // place of the output field.
-    QString m_pageVideo;
+    QAction *m_pageForHtml5Item;
+    Html5PageExport *m_html5Export;
 };
 
 } // namespace vexo

@@ -33,11 +33,12 @@ struct HeadingPlace
     int x, y;
 };
 
-constexpr std::array<HeadingPlace, 4> kHeadings{{
+constexpr std::array<HeadingPlace, 5> kHeadings{{
     {"Label8", 144, 8},
     {"Label9", 240, 8},
     {"Label10", 320, 8},
     {"Label11", 400, 8},
+    {"Label13", 320, 8},
 }};
 
 // The English caption the caption table gives the editor's control `name`.
@@ -90,6 +91,10 @@ HtmlCodeEditor::HtmlCodeEditor(QWidget *parent) : QWidget(parent, Qt::Window)
         heading->adjustSize();
         if (h.name == std::string_view("Label11"))
             m_titleHeading = heading;
+        else if (h.name == std::string_view("Label10"))
+            m_playerNameHeading = heading;
+        else if (h.name == std::string_view("Label13"))
+            m_posterHeading = heading;
     }
 
     m_player1Button = new QRadioButton(QStringLiteral("Player 1"), this);
@@ -98,6 +103,10 @@ HtmlCodeEditor::HtmlCodeEditor(QWidget *parent) : QWidget(parent, Qt::Window)
     m_player2Button = new QRadioButton(QStringLiteral("Player 2"), this);
     m_player2Button->setObjectName(QStringLiteral("RadioButton2"));
     m_player2Button->setGeometry(72, 30, 65, 17);
+    // Above the players, in the free corner of the headings' row.
+    m_html5Button = new QRadioButton(captionOf("RadioButton3"), this);
+    m_html5Button->setObjectName(QStringLiteral("RadioButton3"));
+    m_html5Button->setGeometry(8, 8, 65, 17);
     // A click on the player already chosen changes nothing; a call from
     // code always chooses afresh.
     connect(m_player1Button, &QRadioButton::clicked, this, [this] {
@@ -107,6 +116,10 @@ HtmlCodeEditor::HtmlCodeEditor(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(m_player2Button, &QRadioButton::clicked, this, [this] {
         if (m_code.player() != EmbedPlayer::Player2)
             choosePlayer2();
+    });
+    connect(m_html5Button, &QRadioButton::clicked, this, [this] {
+        if (m_code.player() != EmbedPlayer::Html5)
+            chooseHtml5();
     });
 
     for (std::size_t i = 0; i < kEdits.size(); ++i) {
@@ -208,6 +221,11 @@ void HtmlCodeEditor::choosePlayer2()
     choosePlayer(EmbedPlayer::Player2);
 }
 
+void HtmlCodeEditor::chooseHtml5()
+{
+    choosePlayer(EmbedPlayer::Html5);
+}
+
 void HtmlCodeEditor::choosePlayer(EmbedPlayer player)
 {
     m_code.choosePlayer(player, m_videoSize ? m_videoSize() : QString(),
@@ -286,9 +304,14 @@ void HtmlCodeEditor::showState()
         m_player1Button->setChecked(true);
     else if (player == EmbedPlayer::Player2)
         m_player2Button->setChecked(true);
-    const bool titleShown = player == EmbedPlayer::Player2;
+    else if (player == EmbedPlayer::Html5)
+        m_html5Button->setChecked(true);
+    const bool html5 = player == EmbedPlayer::Html5;
+    const bool titleShown = player == EmbedPlayer::Player2 || html5;
     m_fields[static_cast<std::size_t>(EmbedField::Title)]->setVisible(titleShown);
     m_titleHeading->setVisible(titleShown);
+    m_playerNameHeading->setVisible(!html5);
+    m_posterHeading->setVisible(html5);
 
     for (std::size_t i = 0; i < m_lineLabels.size(); ++i) {
         m_lineLabels[i]->setText(LineForDisplay(m_code.lines()[i]));

@@ -1,6 +1,6 @@
 // The HTML code editor: an ordinary window beside the main window (which can
-// come in front of it) that composes the code embedding a player in a page;
-// created hidden at start. It mirrors an
+// come in front of it) that composes the code embedding a player, or an HTML5
+// video element, in a page; created hidden at start. It mirrors an
 // vexo::EmbedCodeEditor into its controls and holds no rule of its own.
 #pragma once
 
@@ -30,10 +30,14 @@ public:
     using LanguageSource = std::function<vexo::Language()>;
     void setLanguageSource(LanguageSource language);
 
+    // The title field's text, which the pages of player 2 and HTML5 carry.
+    QString title() const { return m_code.field(vexo::EmbedField::Title); }
+
 public slots:
     // Choose a player: fields from the main window, code rebuilt.
     void choosePlayer1();
     void choosePlayer2();
+    void chooseHtml5();
     // Puts the generated code text on the clipboard (whatever Memo1 holds).
     void copyToClipboard();
 
@@ -70,9 +74,12 @@ private:
 
     QRadioButton *m_player1Button = nullptr;
     QRadioButton *m_player2Button = nullptr;
+    QRadioButton *m_html5Button = nullptr;
     std::array<QLineEdit *, vexo::kEmbedFieldCount> m_fields{}; // Edit1 to Edit5
     std::array<QLabel *, vexo::kCodeLineCount> m_lineLabels{};  // Label1 to Label6
     QLabel *m_titleHeading = nullptr;
+    QLabel *m_playerNameHeading = nullptr;
+    QLabel *m_posterHeading = nullptr; // in the player name's place for HTML5
     QLabel *m_codeArea = nullptr;
     QPlainTextEdit *m_codeText = nullptr;
     QLabel *m_copyButton = nullptr;

@@ -34,4 +34,13 @@ void ShowInformationMessage(QWidget *parent, const QString &text)
     showMessage(parent, QMessageBox::Information, text);
 }
 
+bool AskToReplace(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, AppTitle(), ShownLineBreaks(text),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setTextFormat(Qt::PlainText);
+    return box.exec() == QMessageBox::Yes;
+}
+
 } // namespace vexo

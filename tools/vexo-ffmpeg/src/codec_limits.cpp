@@ -36,6 +36,7 @@ constexpr StandardRate kMpegRates[] = {
 constexpr double kMpeg2ExtraRates[] = {1,  2,  3,  4,  5,  6,  8,  9,  10, 12,
                                        15, 16, 18, 20, 36, 40, 45, 48, 72, 120};
 
+constexpr int kOpusSampleRates[] = {8000, 12000, 16000, 24000, 48000};
 constexpr int kMp2SampleRates[] = {16000, 22050, 24000, 32000, 44100, 48000};
 constexpr int kMp2LowRateBitrates[] = {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
 constexpr int kMp2BitRates[] = {32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384};
@@ -54,6 +55,14 @@ template <std::size_t N> int largestNotAbove(const int (&table)[N], int value)
     return best;
 }
 
+// The table's first entry at or above the value; its last when none is.
+template <std::size_t N> int smallestNotBelow(const int (&table)[N], int value)
+{
+    const auto above = std::find_if(std::begin(table), std::end(table),
+                                    [value](int entry) { return entry >= value; });
+    return above == std::end(table) ? table[N - 1] : *above;
+}
+
 } // namespace
 
 std::optional<ContainerCodecs> containerCodecs(std::string_view extension)
@@ -64,6 +73,27 @@ std::optional<ContainerCodecs> containerCodecs(std::string_view extension)
         if (other.extension == extension)
             return other.codecs;
     return std::nullopt;
+}
+
+const OutputFormat *videoTypeOfCodec(std::string_view codec)
+{
+    for (const OutputFormat &row : kOutputFormats)
+        if (row.kind == OutputKind::Video && codec == row.videoCodec)
+            return &row;
+    return nullptr;
+}
+
+std::vector<std::string> wordsOf(std::string_view text)
+{
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto end = std::min(text.find(' ', at), text.size());
+        if (end > at)
+            words.emplace_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return words;
 }
 
 bool mpegKeepsRate(bool mpeg2, double rate)
@@ -93,9 +123,17 @@ const StandardRate &mpegRateFor(double rate)
 
 int mp2SampleRate(int rate)
 {
-    const auto above = std::find_if(std::begin(kMp2SampleRates), std::end(kMp2SampleRates),
-                                    [rate](int allowed) { return allowed >= rate; });
-    return above == std::end(kMp2SampleRates) ? 48000 : *above;
+    return smallestNotBelow(kMp2SampleRates, rate);
+}
+
+bool isOpus(std::string_view codec)
+{
+    return codec == "opus" || codec == "libopus";
+}
+
+int opusSampleRate(int rate)
+{
+    return smallestNotBelow(kOpusSampleRates, rate);
 }
 
 int mp2BitRate(int sampleRate, int kbits)

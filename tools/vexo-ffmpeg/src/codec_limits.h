@@ -3,9 +3,13 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace vexo {
+
+struct OutputFormat;
 
 struct ContainerCodecs
 {
@@ -15,6 +19,12 @@ struct ContainerCodecs
 
 // For an output extension in lower case without its dot; none for an extension not known here.
 std::optional<ContainerCodecs> containerCodecs(std::string_view extension);
+
+// The output type whose video codec is `codec`, or nullptr: what it asks of its encoder.
+const OutputFormat *videoTypeOfCodec(std::string_view codec);
+
+// Words of an option list held as one text: "-pix_fmt yuv420p" gives two.
+std::vector<std::string> wordsOf(std::string_view text);
 
 // A frame rate as MPEG video codes it; the text is what ffmpeg is given.
 struct StandardRate
@@ -37,5 +47,12 @@ int mp2SampleRate(int rate);
 
 // MP2 audio's bit rate in kbit/s at a sample rate: the largest it has that is not above kbits.
 int mp2BitRate(int sampleRate, int kbits);
+
+// Whether the audio codec is Opus, by the engine's codec or encoder name.
+bool isOpus(std::string_view codec);
+
+// Opus audio's sample rate for the one asked: itself when Opus takes it, else the next above
+// (48000 above all).
+int opusSampleRate(int rate);
 
 } // namespace vexo

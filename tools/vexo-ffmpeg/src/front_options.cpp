@@ -93,7 +93,7 @@ void Translator::readOverwriteNever(const std::string &, const std::string &)
 
 void Translator::readSameQuality(const std::string &, const std::string &)
 {
-    push({"-q:v", "2"});
+    m_sameQualitySlot = push({"-q:v", "2"});
 }
 
 void Translator::readHighQuality(const std::string &, const std::string &)
@@ -210,7 +210,7 @@ void Translator::readAspect(const std::string &, const std::string &value)
 void Translator::readVideoCodec(const std::string &option, const std::string &value)
 {
     m_videoCodec = value;
-    push({option, value});
+    m_videoCodecSlot = push({option, value});
 }
 
 void Translator::readAudioCodec(const std::string &option, const std::string &value)
@@ -222,6 +222,8 @@ void Translator::readAudioCodec(const std::string &option, const std::string &va
 void Translator::readBothCodecs(const std::string &option, const std::string &value)
 {
     m_videoCodec = m_audioCodec = value;
+    // Its value names the audio codec too, so an encoder for the video gets an option of its own.
+    m_videoCodecSlot.reset();
     push({option, value});
 }
 

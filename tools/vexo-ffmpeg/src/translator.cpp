@@ -4,6 +4,7 @@
 
 #include "classic_words.h"
 #include "codec_limits.h"
+#include "common/output_formats.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -188,10 +189,42 @@ void Translator::finishInputSize()
     markVideoChain();
 }
 
+// The output types' own encoder, its settings and its constant-quality mode.
+void Translator::finishEncoder()
+{
+    const OutputFormat *type = m_videoOff ? nullptr : videoTypeOfCodec(videoCodec());
+    if (!type)
+        return;
+    if (m_sameQualitySlot && std::string_view(type->sameQuality) != kClassicSameQuality)
+        m_pieces[*m_sameQualitySlot] = wordsOf(type->sameQuality);
+    if (*type->encoder == '\0')
+        return;
+    std::vector<std::string> words;
+    if (m_videoCodecSlot)
+        m_pieces[*m_videoCodecSlot][1] = type->encoder;
+    else
+        words = {"-c:v", type->encoder};
+    // What the user gave stays as given.
+    const std::vector<std::string> options = wordsOf(type->encoderOptions);
+    for (std::size_t i = 0; i + 1 < options.size(); i += 2) {
+        if (std::find(m_words.begin(), m_words.end(), options[i]) != m_words.end())
+            continue;
+        words.push_back(options[i]);
+        words.push_back(options[i + 1]);
+    }
+    if (m_videoCodecSlot) {
+        auto &piece = m_pieces[*m_videoCodecSlot];
+        piece.insert(piece.end(), words.begin(), words.end());
+    } else {
+        push(std::move(words));
+    }
+}
+
 void Translator::finishVideo()
 {
     finishRate();
     finishInputSize();
+    finishEncoder();
     const Geometry &g = m_geometry;
     if (m_aspectSlot && !g.padGiven)
         m_pieces[*m_aspectSlot] = {"-aspect", *g.aspect};
@@ -268,6 +301,19 @@ void Translator::finishMp2(std::optional<int> &kbits)
     kbits = allowed;
 }
 
+void Translator::finishOpus()
+{
+    if (!isOpus(audioCodec()) || !m_sampleRate || !isDigits(*m_sampleRate) ||
+        m_sampleRate->size() > 7)
+        return;
+    const int rate = std::atoi(m_sampleRate->c_str());
+    if (const int mended = opusSampleRate(rate); mended != rate) {
+        note("Opus audio cannot use " + *m_sampleRate + " Hz; using " + std::to_string(mended) +
+             " Hz");
+        m_pieces[*m_sampleRateSlot][1] = std::to_string(mended);
+    }
+}
+
 void Translator::finishAudio()
 {
     std::vector<std::string> chain;
@@ -293,6 +339,7 @@ void Translator::finishAudio()
         kbits = 64;
     const std::optional<int> asked = kbits;
     finishMp2(kbits);
+    finishOpus();
     if (m_audioRateSlot && kbits != asked)
         m_pieces[*m_audioRateSlot][1] = std::to_string(*kbits) + "k";
     if (!m_audioRate && hasBitRate)

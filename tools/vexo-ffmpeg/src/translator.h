@@ -81,8 +81,10 @@ private:
     std::string audioCodec() const;
     void finishRate();
     void finishInputSize();
+    void finishEncoder();
     void finishVideo();
     void finishMp2(std::optional<int> &kbits);
+    void finishOpus();
     void finishAudio();
 
     enum Side
@@ -116,6 +118,7 @@ private:
     std::vector<std::vector<std::string>> m_pieces;
     Geometry m_geometry;
     std::optional<std::size_t> m_videoSlot, m_audioSlot, m_aspectSlot, m_rateSlot;
+    std::optional<std::size_t> m_videoCodecSlot, m_sameQualitySlot;
     bool m_videoOff = false;
     std::optional<std::size_t> m_audioRateSlot, m_sampleRateSlot;
     std::optional<std::string> m_videoCodec, m_audioCodec, m_audioRate, m_sampleRate, m_volume;

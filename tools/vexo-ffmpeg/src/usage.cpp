@@ -38,14 +38,17 @@ const std::vector<OptionGroup> &optionGroups()
               "-r RATE -fps_mode cfr (-vsync cfr for ffmpeg before 5.1): the output keeps a "
               "constant rate"},
              {"-b", "KBITS", "video bit rate in kbit/s", "-b:v KBITSk"},
-             {"-sameq", "", "same quality as the input instead of a bit rate", "-q:v 2"},
+             {"-sameq", "", "same quality as the input instead of a bit rate",
+              "-q:v 2; for h264 and vp9 their constant quality, -crf 23 and -crf 32 -b:v 0"},
              {"-hq", "", "high quality: each macroblock coded the way that costs fewest bits",
               "-mbd bits"},
              {"-deinterlace", "", "deinterlace the pictures", "yadif, first in the -vf chain"},
              {"-vcodec", "CODEC",
-              "video codec (mpeg1video, mpeg2video, mpeg4, msmpeg4v2, wmv2...); without it the "
-              "output type chooses",
-              "passed through"},
+              "video codec (mpeg1video, mpeg2video, mpeg4, msmpeg4v2, wmv2, h264, vp9...); "
+              "without it the output type chooses",
+              "passed through; h264 becomes libx264 with -pix_fmt yuv420p, vp9 libvpx-vp9 with "
+              "-pix_fmt yuv420p -deadline good -cpu-used 5 -row-mt 1 (each option only when not "
+              "given), also when .mp4 or .webm chooses them"},
              {"-padtop", "PIXELS", "band added above the picture", "pad in the -vf chain"},
              {"-padbottom", "PIXELS", "band added below the picture", "pad in the -vf chain"},
              {"-padleft", "PIXELS", "band added on the left", "pad in the -vf chain"},
@@ -133,6 +136,8 @@ const std::vector<Section> &sections()
           "- MP2 audio at a bit rate its sampling rate does not allow: the largest allowed rate "
           "below it (192 at 22050 Hz gives 160), and a sampling rate MP2 lacks (11025): the next "
           "one above;",
+          "- Opus audio (WebM) at a sampling rate it lacks (22050, 44100): the next one it has "
+          "above (24000, 48000);",
           "- WMV output without -ac from an input of more than two channels: -ac 2;",
           "- an option whose value is missing (an empty field of the settings, as in "
           "-ss -t 30): the option is left out."}},
@@ -265,11 +270,12 @@ std::string usageText()
     std::string out;
     out += "vexo-ffmpeg - the engine of Vexo VOV Ozezeze 2.6\n\n";
     out += "usage: vexo-ffmpeg -i INPUT [OPTIONS...] OUTPUT\n\n";
-    out += wrap("Converts INPUT into OUTPUT with the ffmpeg of this system. The options are the "
-                "classic dialect that the settings of Vexo VOV Ozezeze produce: each is "
-                "translated into today's form before ffmpeg runs. The output type follows "
-                "the extension of OUTPUT (.flv, .mpg, .avi, .wmv, .mp2, .mp3, .wav...).",
-                0);
+    out +=
+        wrap("Converts INPUT into OUTPUT with the ffmpeg of this system. The options are the "
+             "classic dialect that the settings of Vexo VOV Ozezeze produce: each is "
+             "translated into today's form before ffmpeg runs. The output type follows "
+             "the extension of OUTPUT (.flv, .mpg, .avi, .wmv, .mp4, .webm, .mp2, .mp3, .wav...).",
+             0);
     for (const auto &group : optionGroups()) {
         out += "\n" + std::string(group.title) + ":\n";
         for (const auto &doc : group.options) {
