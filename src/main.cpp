@@ -5,10 +5,12 @@
 #include "cli/launch_command.h"
 #include "core/lang/app_title.h"
 #include "core/lang/language.h"
+#include "core/lang/messages.h"
 #include "core/lang/user_language.h"
 #include "core/temp/stale_folders.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/quit_on_signals.h"
+#include "ui/widgets/message_box.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -19,10 +21,10 @@ using namespace vexo;
 
 int main(int argc, char **argv)
 {
-    QStringList args;
+    QList<QByteArray> words;
     for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
-    const LaunchCommand command = ParseLaunchCommand(args);
+        words << QByteArray(argv[i]);
+    const LaunchCommand command = ParseLaunchArguments(words);
     if (command.mode != LaunchMode::Window) {
         // No display is needed, nor touched.
         QCoreApplication app(argc, argv);
@@ -49,6 +51,12 @@ int main(int argc, char **argv)
     for (const QString &file : command.files)
         dropped << QFileInfo(file).absoluteFilePath();
     window.openDroppedFiles(dropped);
+    if (!command.undecodableNames.isEmpty())
+        QTimer::singleShot(0, &window, [&window, &command] {
+            ShowErrorMessage(&window,
+                             MessageText(MessageId::NameNotUtf8, StartLanguage(UserLanguageName()))
+                                 .arg(command.undecodableNames.first()));
+        });
     // Looking the icon up in the theme can wait until the window is up.
     QTimer::singleShot(0, &app, [] {
         QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("net.vexovov.Vexo")));

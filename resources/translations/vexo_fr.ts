@@ -357,6 +357,16 @@
         <translation>Le fichier %1 est trop grand (%2 Kio au plus)</translation>
     </message>
     <message>
+        <source>The file %1 is not a text file</source>
+        <comment>FileNotText</comment>
+        <translation>Le fichier %1 n&apos;est pas un fichier texte</translation>
+    </message>
+    <message>
+        <source>No settings found in %1: nothing was changed</source>
+        <comment>OptionFileNoSettings</comment>
+        <translation>Aucun réglage trouvé dans %1 : rien n&apos;a été changé</translation>
+    </message>
+    <message>
         <source>Unable to read %1</source>
         <comment>FileUnreadable</comment>
         <translation>Impossible de lire %1</translation>
@@ -617,6 +627,53 @@ Préréglages : %1
         <comment>BatchNoOutputFolder</comment>
         <extracomment>%1 the folder.</extracomment>
         <translation>le dossier de destination n&apos;existe pas : %1</translation>
+    </message>
+    <message>
+        <source>the output folder is not a folder: %1</source>
+        <comment>BatchOutputNotFolder</comment>
+        <extracomment>%1 the name given as the output folder.</extracomment>
+        <translation>le dossier de destination n&apos;est pas un dossier : %1</translation>
+    </message>
+    <message>
+        <source>cannot open %1: its name is not UTF-8 text; rename the file to use it</source>
+        <comment>NameNotUtf8</comment>
+        <extracomment>%1 the name, its undecodable bytes shown as replacement characters.</extracomment>
+        <translation>impossible d&apos;ouvrir %1 : son nom n&apos;est pas du texte UTF-8 ; renommez le fichier pour l&apos;utiliser</translation>
+    </message>
+    <message>
+        <source>%1 failed (exit status %2)</source>
+        <comment>JobToolFailed</comment>
+        <extracomment>%1 the tool (ffmpeg, tagstamp), %2 its exit status.</extracomment>
+        <translation>%1 a échoué (code de sortie %2)</translation>
+    </message>
+    <message>
+        <source>%1 failed (exit status %2): %3</source>
+        <comment>JobToolFailedBecause</comment>
+        <extracomment>%1 the tool, %2 its exit status, %3 the first error line it wrote.</extracomment>
+        <translation>%1 a échoué (code de sortie %2) : %3</translation>
+    </message>
+    <message>
+        <source>%1 was ended by a signal</source>
+        <comment>JobToolKilled</comment>
+        <extracomment>%1 the tool.</extracomment>
+        <translation>%1 a été arrêté par un signal</translation>
+    </message>
+    <message>
+        <source>%1 was ended by a signal: %2</source>
+        <comment>JobToolKilledBecause</comment>
+        <extracomment>%1 the tool, %2 the first error line it wrote.</extracomment>
+        <translation>%1 a été arrêté par un signal : %2</translation>
+    </message>
+    <message>
+        <source>the output is shorter than expected: %1 s of %2 s</source>
+        <comment>JobShortened</comment>
+        <extracomment>%1 seconds written, %2 seconds expected.</extracomment>
+        <translation>la sortie est plus courte que prévu : %1 s sur %2 s</translation>
+    </message>
+    <message>
+        <source>converted, but the metadata could not be added</source>
+        <comment>JobMetaDataNotAdded</comment>
+        <translation>converti, mais les métadonnées n&apos;ont pas pu être ajoutées</translation>
     </message>
     <message>
         <source>%1 and %2 would both be converted to %3</source>

@@ -63,10 +63,12 @@ int RunConsoleLaunch(const LaunchCommand &command, Language language)
     if (!settings.settings.CheckVideo && !settings.settings.CheckAudio)
         return usageError(JobCheckMessage(JobCheck::NothingEnabled, settings.language),
                           settings.language);
-    if (!command.outputDir.isEmpty() && !QFileInfo(command.outputDir).isDir())
-        return usageError(
-            MessageText(MessageId::BatchNoOutputFolder, settings.language).arg(command.outputDir),
-            settings.language);
+    if (const QFileInfo folder(command.outputDir); !command.outputDir.isEmpty() && !folder.isDir())
+        return usageError(MessageText(folder.exists() ? MessageId::BatchOutputNotFolder
+                                                      : MessageId::BatchNoOutputFolder,
+                                      settings.language)
+                              .arg(command.outputDir),
+                          settings.language);
     const QList<BatchItem> items = PlanOutputs(command.files, settings.settings, command.outputDir);
     const QStringList collisions = OutputCollisions(items, settings.language);
     if (!collisions.isEmpty()) {

@@ -3,6 +3,8 @@
 #include "core/lang/messages.h"
 #include "core/settings/presets.h"
 
+#include <QFile>
+
 namespace vexo {
 
 namespace {
@@ -108,6 +110,24 @@ LaunchCommand ParseLaunchCommand(const QStringList &args)
     if (command.files.isEmpty())
         return usageError({MessageId::BatchNoFiles, {}});
     command.mode = LaunchMode::Convert;
+    return command;
+}
+
+LaunchCommand ParseLaunchArguments(const QList<QByteArray> &words)
+{
+    QStringList args;
+    QStringList undecodable;
+    for (const QByteArray &word : words) {
+        const QString text = QFile::decodeName(word);
+        if (QFile::encodeName(text) != word)
+            undecodable << text;
+        args << text;
+    }
+    LaunchCommand command = ParseLaunchCommand(args);
+    command.undecodableNames = undecodable;
+    // Else the file would be "missing", which it is not.
+    if (command.mode == LaunchMode::Convert && !undecodable.isEmpty())
+        return usageError({MessageId::NameNotUtf8, {undecodable.first()}});
     return command;
 }
 

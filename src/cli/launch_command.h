@@ -37,9 +37,16 @@ struct LaunchCommand
     bool overwrite = false;
     Verbosity verbosity = Verbosity::Normal;
     UserText error; // UsageError: the one line that says what is wrong
+    // Words that are no UTF-8 text, as shown: Qt's file names are text, so no
+    // file with such a name can be opened.
+    QStringList undecodableNames;
 };
 
 // `args` without the program's name.
 LaunchCommand ParseLaunchCommand(const QStringList &args);
+
+// The same from the bytes the system gave (argv without the program's name). A
+// conversion that names a word that is no UTF-8 text is a usage error.
+LaunchCommand ParseLaunchArguments(const QList<QByteArray> &words);
 
 } // namespace vexo

@@ -6,7 +6,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -37,6 +39,8 @@ private slots:
     void mirrorsSettingsBothWays();
     void filtersTypedCharacters_data();
     void filtersTypedCharacters();
+    void filtersPastedText_data();
+    void filtersPastedText();
     void takesTheLastOfDroppedFiles();
     void browsesForFileNames_data();
     void browsesForFileNames();
@@ -285,6 +289,66 @@ void MainWindowTest::filtersTypedCharacters()
         QTest::keyClicks(edit, typed);
         QCOMPARE(edit->text(), expected);
     }
+}
+
+void MainWindowTest::filtersPastedText_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("pasted"); // over the field's "12"
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("letters into a pad field") << "PadTop"
+                                              << "abcdefgh"
+                                              << "12";
+    QTest::newRow("digits past the limit") << "CropLeft"
+                                           << "345"
+                                           << "12";
+    QTest::newRow("digits up to the limit") << "PadBottom"
+                                            << "34"
+                                            << "1234";
+    QTest::newRow("a blank into a list") << "VideoBitrate"
+                                         << "5 0"
+                                         << "12";
+    QTest::newRow("letters into the preset") << "Preset"
+                                             << "xy"
+                                             << "12xy";
+}
+
+// The edit menu's Paste sends no key through the digit filter; the same rules hold.
+void MainWindowTest::filtersPastedText()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, pasted);
+    QFETCH(QString, expected);
+
+    auto *w = m_ui->window->findChild<QWidget *>(name);
+    QVERIFY(w);
+    auto *combo = qobject_cast<QComboBox *>(w);
+    QLineEdit *edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(w);
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(w, QStringLiteral("12"));
+    QGuiApplication::clipboard()->setText(pasted);
+    bool chosen = false;
+    QTimer::singleShot(0, edit, [&chosen] {
+        // The edit menu's own mnemonic, "&Paste", as a user picks it.
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            QTest::keyClick(menu, Qt::Key_P);
+            chosen = true;
+        }
+    });
+    const QPoint at = edit->rect().center();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, at, edit->mapToGlobal(at));
+    QApplication::sendEvent(edit, &menuKey);
+    QTRY_VERIFY(chosen);
+    QTRY_COMPARE(edit->text(), expected);
+    QCoreApplication::processEvents();
+    QCOMPARE(edit->text(), expected);
+
+    // What the options are made of follows the field, not the refused paste.
+    control<QCheckBox>("CheckBoxEdit")->click();
+    const QString options = control<QLineEdit>("EditLine")->text();
+    QVERIFY2(expected != QLatin1String("12") || !options.contains(pasted), qPrintable(options));
 }
 
 void MainWindowTest::takesTheLastOfDroppedFiles()

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <fcntl.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -118,6 +119,7 @@ private slots:
     void removesWhatAKilledRunLeft();
     void refusesBadUsage_data();
     void refusesBadUsage();
+    void refusesANameThatIsNoText();
     void redrawsTheLineInPlaceOnATerminal();
     void speaksFrenchWhenTheUserDoes();
     void printsHelpAndVersion();
@@ -451,6 +453,9 @@ void BatchCliTest::refusesBadUsage_data()
     QTest::newRow("no output folder")
         << QStringList{"--convert", "--output-dir", "/nonexistent/out", "CLIP"}
         << "the output folder does not exist: /nonexistent/out";
+    QTest::newRow("output folder is a file")
+        << QStringList{"--convert", "--output-dir", "CLIP", "CLIP"}
+        << "the output folder is not a folder: CLIP";
 }
 
 void BatchCliTest::refusesBadUsage()
@@ -458,6 +463,7 @@ void BatchCliTest::refusesBadUsage()
     QFETCH(QStringList, args);
     QFETCH(QString, message);
     args.replaceInStrings("CLIP", m_clipA);
+    message.replace("CLIP", m_clipA);
 
     const Run run = vexo(args);
     QCOMPARE(run.exitCode, 2);
@@ -466,6 +472,28 @@ void BatchCliTest::refusesBadUsage()
     QCOMPARE(err.size(), 2);
     QVERIFY2(err[0].startsWith("vexo: " + message), qPrintable(err[0]));
     QCOMPARE(err[1], QString("Try 'vexo --help'."));
+    QCOMPARE(QDir(m_home).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// Qt's file names are text: a name of other bytes would be reported missing.
+void BatchCliTest::refusesANameThatIsNoText()
+{
+    const QByteArray name = QFile::encodeName(m_dir.path()) + "/bad\xe9\xff.avi";
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    QProcess process;
+    process.setProcessEnvironment(environmentFor(m_home, "C.UTF-8"));
+    // Only a shell hands the program those bytes: QProcess passes text.
+    process.start("/bin/sh", {"-c", "exec \"$0\" --convert \"$1$(printf '\\351\\377').avi\"",
+                              VEXO_PROGRAM, m_dir.filePath("bad")});
+    QVERIFY(process.waitForFinished(60000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(process.exitCode(), 2);
+    QVERIFY2(err.startsWith("vexo: cannot open " + m_dir.filePath("bad\uFFFD\uFFFD.avi") +
+                            ": its name is not UTF-8 text"),
+             qPrintable(err));
+    QVERIFY(::access(name.constData(), F_OK) == 0);
     QCOMPARE(QDir(m_home).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 

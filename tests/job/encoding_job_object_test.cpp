@@ -188,8 +188,8 @@ void EncodingJobObjectTest::endsWithEachOutcome_data()
     QTest::newRow("engine ok, empty file") << true << qint64(0) << true << failed;
     QTest::newRow("engine ok, no file") << true << qint64(-1) << true << failed;
     QTest::newRow("engine failed, file left") << false << qint64(100) << true << failed;
-    // The video stays, but without the metadata that was asked for.
-    QTest::newRow("injector failed") << true << qint64(100) << false << failed;
+    // The video stays, and the user is told that its metadata is missing.
+    QTest::newRow("injector failed") << true << qint64(100) << false << ok;
 }
 
 void EncodingJobObjectTest::endsWithEachOutcome()
@@ -211,6 +211,10 @@ void EncodingJobObjectTest::endsWithEachOutcome()
     // The size is the file's real size, never a stand-in figure.
     QCOMPARE(result->outputSize, outcome == int(JobOutcome::Succeeded) ? bytesWritten : 0);
     QCOMPARE(m_runs.size(), size_t(engineSucceeds ? 2 : 1));
+    const QList<UserText> noMetaData{{MessageId::JobMetaDataNotAdded, {}}};
+    QCOMPARE(result->warnings, injectorSucceeds ? QList<UserText>() : noMetaData);
+    if (!engineSucceeds)
+        QCOMPARE(result->message, (UserText{MessageId::JobToolFailed, {"ffmpeg", "1"}}));
 }
 
 void EncodingJobObjectTest::runsInjectorOnlyWhenMetaDataIsEnabledAndTicked_data()

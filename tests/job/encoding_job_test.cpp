@@ -149,6 +149,7 @@ private slots:
     void reportsAnEngineFailure();
     void keepsAnExistingOutputWhenTheUserSaysNo();
     void stopsTheJobWhenTheConsoleIsClosed();
+    void warnsOfAShortenedOutput();
 
 private:
     void setField(const char *name, const QString &text);
@@ -441,7 +442,12 @@ void EncodingJobTest::reportsAnEngineFailure()
     QVERIFY(encodeNow(m_ui->window));
 
     QCOMPARE(answerer.boxes.size(), 1);
-    QCOMPARE(answerer.boxes[0].text, QStringLiteral("Error! Something must be wrong :("));
+    // The real cause: the tool, how it ended, its first error line.
+    const QString text = answerer.boxes[0].text;
+    QVERIFY2(text.startsWith(QStringLiteral("Error! Something must be wrong :(\n\nffmpeg failed "
+                                            "(exit status 1): ")) &&
+                 text.contains(QStringLiteral("missing input.avi")),
+             qPrintable(text));
     QCOMPARE(answerer.boxes[0].icon, QMessageBox::Critical);
     QVERIFY(!QFileInfo::exists(output));
     QVERIFY(m_ui->window->findChild<QLabel *>(QStringLiteral("LabelFinal"))->text().isEmpty());
@@ -470,7 +476,7 @@ void EncodingJobTest::keepsAnExistingOutputWhenTheUserSaysNo()
 
     QVERIFY(answerer.consoleMarker.isEmpty()); // the question was asked and answered
     QCOMPARE(answerer.boxes.size(), 1);
-    QCOMPARE(answerer.boxes[0].text, QStringLiteral("Error! Something must be wrong :("));
+    QVERIFY(answerer.boxes[0].text.startsWith(QStringLiteral("Error! Something must be wrong :(")));
     QCOMPARE(readAll(output), QByteArray("precious bytes"));
     QCOMPARE(QDir(m_work.path()).entryList({QStringLiteral(".*kept*")}, QDir::Files | QDir::Hidden),
              QStringList());
@@ -494,13 +500,54 @@ void EncodingJobTest::stopsTheJobWhenTheConsoleIsClosed()
 
     QVERIFY(!answerer.closeConsoleOnProgress); // progress was shown, then the console closed
     QVERIFY2(clock.elapsed() < 20000, "the job went on after its console was closed");
-    QCOMPARE(answerer.boxes.size(), 1);
-    QCOMPARE(answerer.boxes[0].icon, QMessageBox::Critical);
+    // Stopped as closing the window stops it: no error box.
+    QCOMPARE(answerer.boxes.size(), 0);
     QVERIFY(!QFileInfo::exists(output));
     QCOMPARE(
         QDir(m_work.path()).entryList({QStringLiteral(".*stopped*")}, QDir::Files | QDir::Hidden),
         QStringList());
     QVERIFY(m_ui->window->findChild<QWidget *>(QStringLiteral("Label4"))->isEnabled());
+}
+
+// An input cut short while it is converted, after its length was read: the
+// engine converts what is left and ends well, but the result is not whole.
+void EncodingJobTest::warnsOfAShortenedOutput()
+{
+    const QString clip = m_work.filePath(QStringLiteral("cut.avi"));
+    QVERIFY(makeClip(clip, 30));
+    const QString output = m_work.filePath(QStringLiteral("cut.flv"));
+    setField("Edit1", clip);
+    setField("Edit2", output);
+    // Paced at real time, so that the cut comes while the engine reads.
+    m_ui->window->findChild<QCheckBox *>(QStringLiteral("CheckBoxEdit"))->setChecked(true);
+    setField("EditLine", QStringLiteral("-s 320x240 -vf realtime"));
+    bool cut = false;
+    int ticksShown = 0;
+    QTimer cutter;
+    connect(&cutter, &QTimer::timeout, this, [&] {
+        // A second after the progress first names a share, the engine is well into the input.
+        if (!cut &&
+            m_ui->window->findChild<QLabel *>(QStringLiteral("LabelProgress"))
+                ->text()
+                .contains(QLatin1Char('%')) &&
+            ++ticksShown == 50) {
+            cut = QFile::resize(clip, QFileInfo(clip).size() / 5);
+        }
+    });
+    cutter.start(20);
+    Answerer answerer;
+    QVERIFY(encodeNow(m_ui->window));
+    cutter.stop();
+
+    QVERIFY(cut);
+    QCOMPARE(answerer.boxes.size(), 1);
+    QCOMPARE(answerer.boxes[0].icon, QMessageBox::Information);
+    QVERIFY2(answerer.boxes[0].text.contains(QStringLiteral("shorter than expected")),
+             qPrintable(answerer.boxes[0].text));
+    QVERIFY(m_ui->window->findChild<QLabel *>(QStringLiteral("LabelFinal"))
+                ->text()
+                .contains(QStringLiteral("of 30.0 s")));
+    QVERIFY(QFileInfo(output).size() > 2);
 }
 
 QTEST_MAIN(EncodingJobTest)

@@ -34,6 +34,10 @@ private slots:
     void runsTheInjectorOnFlvOutputOnly();
     void judgesOutcome_data();
     void judgesOutcome();
+    void findsTheCauseOfAFailure_data();
+    void findsTheCauseOfAFailure();
+    void warnsOfAShortOutput_data();
+    void warnsOfAShortOutput();
     void movesTheProgressBlockRoundItsTrack();
     void showsPercentAndTimeLeft_data();
     void showsPercentAndTimeLeft();
@@ -302,6 +306,55 @@ void JobLogicTest::judgesOutcome()
     QFETCH(qint64, size);
     QFETCH(bool, success);
     QCOMPARE(JobSucceeded(engineOk, exists, size), success);
+}
+
+void JobLogicTest::findsTheCauseOfAFailure_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("cause");
+    QTest::newRow("full disk") << "av_interleaved_write_frame(): No space left on device" << true;
+    QTest::newRow("missing input") << "in.avi: No such file or directory" << true;
+    QTest::newRow("killed engine") << "vexo-ffmpeg: ffmpeg was killed by signal 9" << true;
+    QTest::newRow("encoder line") << "encoder         : Lavc59.37.100 libmp3lame" << false;
+    QTest::newRow("statistics")
+        << "frame=  300 fps=150 q=2.0 Lsize=  512kB time=00:00:10.00 bitrate= 419.4kbits/s"
+        << false;
+    QTest::newRow("summary") << "Conversion failed!" << false;
+    QTest::newRow("blank") << "   " << false;
+}
+
+void JobLogicTest::findsTheCauseOfAFailure()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, cause);
+    QCOMPARE(IsToolErrorLine(line), cause);
+}
+
+void JobLogicTest::warnsOfAShortOutput_data()
+{
+    QTest::addColumn<double>("written"); // -1: unknown
+    QTest::addColumn<double>("expected");
+    QTest::addColumn<bool>("warns");
+    QTest::newRow("whole") << 30.0 << 30.0 << false;
+    QTest::newRow("a frame short") << 29.9 << 30.0 << false;
+    QTest::newRow("5.7 s of 30") << 5.7 << 30.0 << true;
+    QTest::newRow("1.5 s short of 60 (under 5 %)") << 58.5 << 60.0 << false;
+    QTest::newRow("0.9 s short of 2 (under a second)") << 1.1 << 2.0 << false;
+    QTest::newRow("length unknown") << 5.0 << -1.0 << false;
+    QTest::newRow("nothing written known") << -1.0 << 30.0 << false;
+}
+
+void JobLogicTest::warnsOfAShortOutput()
+{
+    QFETCH(double, written);
+    QFETCH(double, expected);
+    QFETCH(bool, warns);
+    const auto known = [](double v) { return v < 0 ? std::nullopt : std::optional<double>(v); };
+    const auto warning = ShortenedOutputWarning(known(written), known(expected));
+    QCOMPARE(warning.has_value(), warns);
+    if (warning)
+        QCOMPARE(warning->text(Language::English),
+                 QStringLiteral("the output is shorter than expected: 5.7 s of 30.0 s"));
 }
 
 void JobLogicTest::movesTheProgressBlockRoundItsTrack()

@@ -81,6 +81,8 @@ private slots:
     void readsFlagsAsWholeNumbers();
     void givesEveryDefaultWithoutSection_data();
     void givesEveryDefaultWithoutSection();
+    void refusesAFileThatSetsNothing_data();
+    void refusesAFileThatSetsNothing();
     void readsUtf8AndWindows1252Texts_data();
     void readsUtf8AndWindows1252Texts();
     void failedWriteNamesFileAndKeepsOldOne_data();
@@ -222,25 +224,18 @@ void OptionFileFormatTest::readsFlagsAsWholeNumbers()
 
 void OptionFileFormatTest::givesEveryDefaultWithoutSection_data()
 {
-    QTest::addColumn<QString>("path"); // relative to a fresh folder
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("no file") << "missing.ini" << QByteArray();
+    QTest::newRow("no text") << QByteArray();
     QTest::newRow("other section only")
-        << "other.ini" << QByteArray("[Vexo2]\r\nCheckVideo=0\r\nEditStartOffset=5\r\n");
-    QTest::newRow("keys before any section")
-        << "loose.ini" << QByteArray("CheckVideo=0\r\nPreset=DivX\r\n");
+        << QByteArray("[Vexo2]\r\nCheckVideo=0\r\nEditStartOffset=5\r\n");
+    QTest::newRow("keys before any section") << QByteArray("CheckVideo=0\r\nPreset=DivX\r\n");
 }
 
 void OptionFileFormatTest::givesEveryDefaultWithoutSection()
 {
-    QFETCH(QString, path);
     QFETCH(QByteArray, bytes);
-    QTemporaryDir dir;
-    if (!bytes.isEmpty())
-        QVERIFY(writeAll(dir.filePath(path), bytes));
-    const QList<LoadedOption> options =
-        OptionValuesToApply(ReadOptionFile(dir.filePath(path)).value());
+    const QList<LoadedOption> options = OptionValuesToApply(IniText(DecodeOptionFileBytes(bytes)));
 
     QStringList read;
     for (const LoadedOption &o : options)
@@ -271,6 +266,47 @@ void OptionFileFormatTest::readsUtf8AndWindows1252Texts_data()
                                   << QStringLiteral("Vidéo €");
     QTest::newRow("Windows-1252 that looks half like UTF-8")
         << QByteArray("[Vexo]\r\nPreset=\xc3\xa9t\xe9\r\n") << QStringLiteral("Ã©té");
+    const QString utf16 = QStringLiteral("[Vexo]\r\nPreset=Vidéo €\r\n");
+    QTest::newRow("UTF-16 without a mark")
+        << QByteArray(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2)
+        << QStringLiteral("Vidéo €");
+    QByteArray bigEnd;
+    for (const QChar c : utf16)
+        bigEnd.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    QTest::newRow("UTF-16 big end first without a mark") << bigEnd << QStringLiteral("Vidéo €");
+}
+
+// A file that would blank every field, or keep a NUL in a value, changes nothing.
+void OptionFileFormatTest::refusesAFileThatSetsNothing_data()
+{
+    QTest::addColumn<QString>("path"); // relative to a fresh folder
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("problem");
+
+    const int none = int(MessageId::OptionFileNoSettings);
+    QTest::newRow("no file") << "missing.ini" << QByteArray() << int(MessageId::FileMissing);
+    QTest::newRow("empty file") << "empty.ini" << QByteArray("") << none;
+    QTest::newRow("other section only")
+        << "other.ini" << QByteArray("[Vexo2]\r\nCheckVideo=0\r\n") << none;
+    QTest::newRow("keys before any section")
+        << "loose.ini" << QByteArray("CheckVideo=0\r\nPreset=DivX\r\n") << none;
+    QTest::newRow("unknown keys only") << "odd.ini" << QByteArray("[Vexo]\r\nColour=1\r\n") << none;
+    QTest::newRow("NUL in a value")
+        << "nul.ini" << QByteArray::fromRawData("[Vexo]\r\nPreset=a\0b\r\n", 20)
+        << int(MessageId::FileNotText);
+}
+
+void OptionFileFormatTest::refusesAFileThatSetsNothing()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, problem);
+    QTemporaryDir dir;
+    if (!bytes.isNull())
+        QVERIFY(writeAll(dir.filePath(path), bytes));
+    const Result<IniText> ini = ReadOptionFile(dir.filePath(path));
+    QVERIFY(!ini);
+    QCOMPARE(int(ini.error().id), problem);
 }
 
 void OptionFileFormatTest::readsUtf8AndWindows1252Texts()

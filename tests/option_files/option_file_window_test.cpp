@@ -58,7 +58,8 @@ private slots:
     void roundTripRestoresKeptValuesOnly();
     void cancelledDialogsDoNothing();
     void dialogsProposeTheNameLastChosen();
-    void missingFileGivesEveryDefault();
+    void fileWithoutSettingsChangesNothing_data();
+    void fileWithoutSettingsChangesNothing();
     void videoSwitchFromFileRunsItsRule_data();
     void videoSwitchFromFileRunsItsRule();
     void languageFromFileSwitchesOnlyToFrench_data();
@@ -241,7 +242,7 @@ void OptionFileWindowTest::dialogsProposeTheNameLastChosen()
     const QString loaded = m_dir->filePath(QStringLiteral("other.ini"));
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("mine")));
     save(saved);
-    QVERIFY(writeAll(loaded, "[Vexo]\r\n"));
+    QVERIFY(writeAll(loaded, "[Vexo]\r\nCheckVideo=1\r\n"));
     load(loaded);
     click("ImageSave", std::nullopt);
     click("ImageOpen", std::nullopt);
@@ -257,29 +258,42 @@ void OptionFileWindowTest::dialogsProposeTheNameLastChosen()
     QCOMPARE(m_ui->chooser->opens[1].initialName, loaded);
 }
 
-void OptionFileWindowTest::missingFileGivesEveryDefault()
+// A file with nothing to load would blank every field: it changes nothing and says so.
+void OptionFileWindowTest::fileWithoutSettingsChangesNothing_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes"); // null: no file
+    QTest::addColumn<QString>("message");  // %1: the file
+    QTest::newRow("missing") << "not there.ini" << QByteArray()
+                             << "The file %1 does not exist (No such file or directory)";
+    const QString utf16 = QStringLiteral("[Other]\r\nPreset=DivX\r\n");
+    QTest::newRow("UTF-16 without a mark, another section")
+        << "other.ini"
+        << QByteArray(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2)
+        << "No settings found in %1: nothing was changed";
+}
+
+void OptionFileWindowTest::fileWithoutSettingsChangesNothing()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
     Settings before;
     before.CheckBoxHQ = false;
-    before.CheckAudio = false;
     before.EditStartOffset = QStringLiteral("8");
     before.PadLeft = QStringLiteral("4");
     m_ui->window->applySettings(before);
-    Settings expected = m_ui->window->settings();
-    load(m_dir->filePath(QStringLiteral("not there.ini")));
+    const Settings expected = m_ui->window->settings();
+    const QString path = m_dir->filePath(name);
+    if (!bytes.isNull())
+        QVERIFY(writeAll(path, bytes));
 
-    expected.CheckBoxHQ = true;
-    expected.CheckAudio = true;
-    expected.EditStartOffset = QStringLiteral("0");
-    for (QString Settings::*text :
-         {&Settings::Preset, &Settings::VideoSize, &Settings::VideoFramerate,
-          &Settings::VideoBitrate, &Settings::PadLeft, &Settings::ComboAspect,
-          &Settings::AudioBitrate, &Settings::AudioSampling, &Settings::AudioChannel,
-          &Settings::EditVolume})
-        expected.*text = QString();
+    MessageSeen seen;
+    answerNextMessage(&seen);
+    load(path);
+    QVERIFY(seen.seen);
+    QCOMPARE(seen.text, message.arg(path));
     QVERIFY(m_ui->window->settings() == expected);
-    QCOMPARE(m_ui->window->sharedValues().PadColorHex, QStringLiteral("000000"));
-    QCOMPARE(m_ui->window->model().language(), Language::English);
 }
 
 void OptionFileWindowTest::videoSwitchFromFileRunsItsRule_data()
@@ -326,7 +340,7 @@ void OptionFileWindowTest::languageFromFileSwitchesOnlyToFrench_data()
     QTest::newRow("0x10 in English") << false << QByteArray("FRENCH=0x10\r\n") << true;
     QTest::newRow("1 in French") << true << QByteArray("french=1\r\n") << true;
     QTest::newRow("0 in French") << true << QByteArray("french=0\r\n") << true;
-    QTest::newRow("missing in French") << true << QByteArray() << true;
+    QTest::newRow("missing in French") << true << QByteArray("Preset=\r\n") << true;
     QTest::newRow("0 in English") << false << QByteArray("french=0\r\n") << false;
     QTest::newRow("yes in English") << false << QByteArray("french=yes\r\n") << false;
 }

@@ -116,7 +116,8 @@ void FileLimitsTest::refusesWhatIsNoSmallRegularFile_data()
     QTest::newRow("300 MB file") << "huge" << int(MessageId::FileTooLarge);
     QTest::newRow("one byte over 1 MiB") << "over" << int(MessageId::FileTooLarge);
     QTest::newRow("exactly 1 MiB") << "limit" << int(MessageId::Count);
-    QTest::newRow("missing: every default, no failure") << "missing" << int(MessageId::Count);
+    // Nothing to load: the fields stay as they are.
+    QTest::newRow("missing") << "missing" << int(MessageId::FileMissing);
 }
 
 void FileLimitsTest::refusesWhatIsNoSmallRegularFile()
@@ -134,12 +135,17 @@ void FileLimitsTest::refusesWhatIsNoSmallRegularFile()
     } else if (kind == QLatin1String("folder")) {
         QVERIFY(QDir().mkdir(path));
     } else if (kind != QLatin1String("missing")) {
-        QVERIFY(writeAll(path, head));
-        // Sparse: the size is real, the disk stays empty.
         const qint64 size = kind == QLatin1String("huge")   ? 300'000'000
                             : kind == QLatin1String("over") ? kOptionFileMaxBytes + 1
                                                             : kOptionFileMaxBytes;
-        QCOMPARE(::truncate(name.constData(), size), 0);
+        if (kind == QLatin1String("limit")) {
+            // Text to the last byte: blanks after the settings.
+            QVERIFY(writeAll(path, head + QByteArray(size - head.size(), ' ')));
+        } else {
+            QVERIFY(writeAll(path, head));
+            // Sparse: the size is real, the disk stays empty.
+            QCOMPARE(::truncate(name.constData(), size), 0);
+        }
     }
 
     const Result<IniText> ini = ReadOptionFile(path);

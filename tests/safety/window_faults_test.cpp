@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -59,7 +61,7 @@ private slots:
     void loadsUtf16OptionFile();
     void saveOnFullDiskSaysSoAndKeepsOldFile();
     void helpDocumentsNeverGoToTheWorkingFolder();
-    void injectorFailureIsReportedAsFailure();
+    void injectorFailureKeepsTheVideoAndSaysSo();
 
 private:
     template <typename T = QWidget> T *control(const char *name)
@@ -101,6 +103,8 @@ void WindowFaultsTest::loadingWhatIsNoOptionFileSaysSoAndChangesNothing_data()
         << "zero" << true << "%1 n'est pas un fichier ordinaire : il ne peut pas être lu";
     QTest::newRow("300 MB file") << "huge" << false
                                  << "The file %1 is too large (at most 1024 KiB)";
+    QTest::newRow("no known key") << "other" << false
+                                  << "No settings found in %1: nothing was changed";
 }
 
 void WindowFaultsTest::loadingWhatIsNoOptionFileSaysSoAndChangesNothing()
@@ -113,6 +117,8 @@ void WindowFaultsTest::loadingWhatIsNoOptionFileSaysSoAndChangesNothing()
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     } else if (kind == QLatin1String("zero")) {
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (kind == QLatin1String("other")) {
+        QVERIFY(writeAll(path, "[Vexo2]\r\nPreset=DivX\r\n"));
     } else {
         QVERIFY(writeAll(path, "[Vexo]\r\nPreset=DivX\r\n"));
         QCOMPARE(::truncate(QFile::encodeName(path).constData(), 300'000'000), 0);
@@ -205,7 +211,7 @@ void WindowFaultsTest::helpDocumentsNeverGoToTheWorkingFolder()
     QVERIFY(!QFile::exists(opened[0].toLocalFile()));
 }
 
-void WindowFaultsTest::injectorFailureIsReportedAsFailure()
+void WindowFaultsTest::injectorFailureKeepsTheVideoAndSaysSo()
 {
     const QString clip = m_dir->filePath(QStringLiteral("clip.avi"));
     QCOMPARE(QProcess::execute(QStringLiteral("ffmpeg"),
@@ -223,9 +229,13 @@ void WindowFaultsTest::injectorFailureIsReportedAsFailure()
 
     MessageBoxReader reader;
     QVERIFY(encodeNow(m_ui->window));
-    QCOMPARE(reader.texts(), QStringList{"Error! Something must be wrong :("});
-    QCOMPARE(reader.boxes.value(0).icon, QMessageBox::Critical);
-    QVERIFY(!control("ImagePlay")->isVisible());
+    // The video the engine wrote plays; only its metadata is missing, and the user is told.
+    QCOMPARE(reader.texts(),
+             QStringList{"Encoding Finished !\nconverted, but the metadata could not be added"});
+    QCOMPARE(reader.boxes.value(0).icon, QMessageBox::Information);
+    QVERIFY(control("ImagePlay")->isVisible());
+    QVERIFY(control<QLabel>("LabelFinal")->text().contains("the metadata could not be added"));
+    QVERIFY(QFileInfo(output).size() > 2);
 }
 
 QTEST_MAIN(WindowFaultsTest)

@@ -33,9 +33,9 @@ Result<BatchSettings> BuildBatchSettings(const QList<SettingsStep> &steps, Langu
         }
         // Read as the window's Open reads it: only a regular file of bounded
         // size, so that a FIFO or a device neither hangs the run nor fills memory.
-        const Result<QByteArray> bytes = ReadRegularFile(step.value, kOptionFileMaxBytes);
-        if (!bytes) {
-            const UserText &failure = bytes.error();
+        const Result<IniText> ini = ReadOptionFile(step.value);
+        if (!ini) {
+            const UserText &failure = ini.error();
             QString why;
             if (QFileInfo(step.value).isDir())
                 why = MessageText(MessageId::BatchIsFolder, result.language);
@@ -45,9 +45,8 @@ Result<BatchSettings> BuildBatchSettings(const QList<SettingsStep> &steps, Langu
                 why = failure.text(result.language);
             return fail({MessageId::BatchUnreadableOptionFile, {step.value, why}});
         }
-        const IniText ini(DecodeOptionFileBytes(bytes.value()));
-        const Result<void> load =
-            LoadOptionsIntoRecord(ini, result.settings, result.shared.PadColorHex, result.language);
+        const Result<void> load = LoadOptionsIntoRecord(ini.value(), result.settings,
+                                                        result.shared.PadColorHex, result.language);
         if (!load)
             return fail(
                 {MessageId::BatchBadColour, {step.value, load.error().text(result.language)}});

@@ -7,6 +7,7 @@
 #include "core/temp/private_folder.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace vexo {
 
@@ -44,6 +45,8 @@ void EncodingJob::start(const EncodingJobRequest &request)
         return;
     m_request = request;
     m_stopRequested = false;
+    m_lastProgress = {};
+    m_warnings.clear();
     m_stage = Stage::ExtractingEngine;
     emit started();
 
@@ -105,38 +108,65 @@ void EncodingJob::runTool(const QString &program, const QStringList &arguments,
     if (!m_runner)
         m_runner = std::make_unique<ChildProcessRunner>();
     ProcessRunner *runner = m_runner.get();
-    connect(runner, &ProcessRunner::output, this, &EncodingJob::consoleText);
+    m_toolName = toolName;
+    m_toolTextPending.clear();
+    m_toolErrorLine.clear();
+    connect(runner, &ProcessRunner::output, this, &EncodingJob::readToolText);
     connect(runner, &ProcessRunner::progressLine, this, [this](const QString &line) {
-        if (const auto p = vexo::parseEngineProgressLine(line.toStdString()))
+        if (const auto p = vexo::parseEngineProgressLine(line.toStdString())) {
+            if (!p->end)
+                m_lastProgress = *p;
             emit progress(*p);
+        }
     });
-    connect(runner, &ProcessRunner::finished, this,
-            [this](bool success, int) { onToolFinished(success); });
+    connect(runner, &ProcessRunner::finished, this, &EncodingJob::onToolFinished);
     emit toolStarted(runner, toolName, m_request.output, m_commandLine);
     runner->start(program, arguments);
 }
 
-void EncodingJob::onToolFinished(bool success)
+void EncodingJob::readToolText(const QString &text)
+{
+    emit consoleText(text);
+    m_toolTextPending += text;
+    // Progress statistics end in a carriage return; they are lines too.
+    static const QRegularExpression lineEnd(QStringLiteral("[\r\n]"));
+    const QStringList lines = m_toolTextPending.split(lineEnd);
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (line.isEmpty())
+            continue;
+        if (m_toolErrorLine.isEmpty() && IsToolErrorLine(line))
+            m_toolErrorLine = line;
+    }
+    m_toolTextPending = lines.last();
+}
+
+void EncodingJob::onToolFinished(bool success, int exitCode)
 {
     if (m_stopRequested) {
         finish(JobOutcome::Stopped);
         return;
     }
-    if (m_stage == Stage::Injector) {
-        // An FLV video without its metadata is not what was asked for. The
-        // injector leaves the file as it was, so the video stays usable.
-        if (success)
+    if (!success) {
+        // The text after the last line end is a line as well.
+        readToolText(QStringLiteral("\n"));
+        const UserText why = ToolFailure(m_toolName, exitCode, m_toolErrorLine);
+        // The injector leaves the file as the engine wrote it: the video is
+        // there and plays, only its metadata is missing.
+        if (m_stage == Stage::Injector) {
+            m_warnings.append({MessageId::JobMetaDataNotAdded, {}});
             checkOutput();
-        else
-            finish(JobOutcome::Failed);
+        } else if (m_stage == Stage::Engine) {
+            finish(JobOutcome::Failed, why);
+        }
+        return;
+    }
+    if (m_stage == Stage::Injector) {
+        checkOutput();
         return;
     }
     if (m_stage != Stage::Engine)
         return;
-    if (!success) {
-        finish(JobOutcome::Failed);
-        return;
-    }
     if (!InjectorRuns(m_request.settings.CheckVideo, m_request.settings.ComboBoxVT,
                       m_request.metaDataEnabled, m_request.settings.CheckBoxMD)) {
         checkOutput();
@@ -167,6 +197,9 @@ void EncodingJob::checkOutput()
     done.outcome = JobOutcome::Succeeded;
     done.outputFile = m_request.output;
     done.outputSize = result.size();
+    done.warnings = m_warnings;
+    if (const auto shortened = ShortenedOutputWarning(m_lastProgress.time, m_lastProgress.duration))
+        done.warnings.prepend(*shortened);
     m_stage = Stage::Idle;
     emit finished(done);
 }

@@ -38,7 +38,7 @@ enum class JobOutcome
 {
     Succeeded,
     // The engine failed, or left no output of at least 2 bytes.
-    Failed,
+    Failed, // message says why: the tool, how it ended, its first error line
     // A tool could not be written out; message says why.
     ExtractionFailed,
     // Stopped on request before the job ended.
@@ -51,6 +51,8 @@ struct EncodingJobResult
     UserText message;
     QString outputFile;
     qint64 outputSize = 0;
+    // Succeeded, but not quite as asked: a short output, metadata not added.
+    QList<UserText> warnings;
 };
 
 class EncodingJob : public QObject
@@ -106,7 +108,8 @@ private:
     // The tool's path in the temporary folder, or empty after ending the job.
     QString extract(const char *name);
     void runTool(const QString &program, const QStringList &arguments, const QString &toolName);
-    void onToolFinished(bool success);
+    void onToolFinished(bool success, int exitCode);
+    void readToolText(const QString &text);
     void checkOutput();
     void finish(JobOutcome outcome, const UserText &message = {});
 
@@ -118,6 +121,11 @@ private:
     bool m_stopRequested = false;
     QString m_commandOptions;
     QString m_commandLine;
+    QString m_toolName;
+    QString m_toolTextPending; // the running tool's text after its last line end
+    QString m_toolErrorLine;   // the first line that tells what went wrong
+    EngineProgress m_lastProgress;
+    QList<UserText> m_warnings;
 };
 
 } // namespace vexo

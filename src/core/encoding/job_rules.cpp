@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace vexo {
 
@@ -127,6 +128,44 @@ bool InjectorRuns(bool videoEnabled, const QString &videoType, bool metaDataEnab
 bool JobSucceeded(bool engineOk, bool outputExists, qint64 outputSize)
 {
     return engineOk && outputExists && outputSize >= 2;
+}
+
+bool IsToolErrorLine(const QString &line)
+{
+    static const QRegularExpression cause(
+        QStringLiteral("error|failed|invalid|denied|no such|no space|cannot|could not|unable|"
+                       "not found|killed|signal|refus"),
+        QRegularExpression::CaseInsensitiveOption);
+    // The engine's closing summary says only that something before it failed.
+    static const QRegularExpression summary(
+        QStringLiteral("^(Conversion failed!|configuration:|Exiting normally)"));
+    const QString text = line.trimmed();
+    return !text.isEmpty() && text.contains(cause) && !text.contains(summary);
+}
+
+UserText ToolFailure(const QString &toolName, int exitCode, const QString &errorLine)
+{
+    const QString line = errorLine.trimmed();
+    if (exitCode < 0)
+        return line.isEmpty() ? UserText{MessageId::JobToolKilled, {toolName}}
+                              : UserText{MessageId::JobToolKilledBecause, {toolName, line}};
+    const QString status = QString::number(exitCode);
+    return line.isEmpty() ? UserText{MessageId::JobToolFailed, {toolName, status}}
+                          : UserText{MessageId::JobToolFailedBecause, {toolName, status, line}};
+}
+
+std::optional<UserText> ShortenedOutputWarning(std::optional<double> writtenSeconds,
+                                               std::optional<double> expectedSeconds)
+{
+    if (!writtenSeconds || !expectedSeconds || *expectedSeconds <= 0)
+        return std::nullopt;
+    const double missing = *expectedSeconds - *writtenSeconds;
+    // Frame and packet rounding alone never reach both bounds.
+    if (missing <= 1.0 || missing <= 0.05 * *expectedSeconds)
+        return std::nullopt;
+    return UserText{
+        MessageId::JobShortened,
+        {QString::number(*writtenSeconds, 'f', 1), QString::number(*expectedSeconds, 'f', 1)}};
 }
 
 QString JobErrorMessage(Language language)

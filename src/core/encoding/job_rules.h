@@ -3,9 +3,11 @@
 #pragma once
 
 #include "core/lang/language.h"
+#include "core/lang/messages.h"
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace vexo {
 
@@ -56,6 +58,19 @@ bool InjectorRuns(bool videoEnabled, const QString &videoType, bool metaDataEnab
 
 // A conversion succeeded when the engine said so and left at least 2 bytes.
 bool JobSucceeded(bool engineOk, bool outputExists, qint64 outputSize);
+
+// Whether a line a tool wrote tells what went wrong (not its statistics,
+// banner or summary).
+bool IsToolErrorLine(const QString &line);
+
+// Why a tool failed: its name, how it ended (exit status, or a signal when
+// exitCode < 0) and its first error line, if it wrote one.
+UserText ToolFailure(const QString &toolName, int exitCode, const QString &errorLine);
+
+// The warning for an output that ends more than a second (and 5 %) before
+// the expected length; none when it does not or a length is unknown.
+std::optional<UserText> ShortenedOutputWarning(std::optional<double> writtenSeconds,
+                                               std::optional<double> expectedSeconds);
 
 QString JobErrorMessage(Language language);
 QString JobFinishedMessage(Language language);

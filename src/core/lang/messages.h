@@ -38,6 +38,8 @@ enum class MessageId
     FileMissing,
     FileNotRegular,
     FileTooLarge,
+    FileNotText,
+    OptionFileNoSettings,
     FileUnreadable,
     FileReadOnly,
     FileUnwritable,
@@ -89,6 +91,14 @@ enum class MessageId
     BatchUnreadableOptionFile,
     BatchBadColour,
     BatchNoOutputFolder,
+    BatchOutputNotFolder,
+    NameNotUtf8,
+    JobToolFailed,
+    JobToolFailedBecause,
+    JobToolKilled,
+    JobToolKilledBecause,
+    JobShortened,
+    JobMetaDataNotAdded,
     BatchCollision,
     BatchOutputIsInput,
     BatchConverted,
@@ -158,6 +168,11 @@ inline constexpr std::array<MessageRow, std::size_t(MessageId::Count)> kMessages
     //: %2: the largest size taken, in kibibytes.
     {MessageId::FileTooLarge,
      QT_TRANSLATE_NOOP3("Messages", "The file %1 is too large (at most %2 KiB)", "FileTooLarge")},
+    {MessageId::FileNotText,
+     QT_TRANSLATE_NOOP3("Messages", "The file %1 is not a text file", "FileNotText")},
+    {MessageId::OptionFileNoSettings,
+     QT_TRANSLATE_NOOP3("Messages", "No settings found in %1: nothing was changed",
+                        "OptionFileNoSettings")},
     {MessageId::FileUnreadable,
      QT_TRANSLATE_NOOP3("Messages", "Unable to read %1", "FileUnreadable")},
     {MessageId::FileReadOnly,
@@ -288,6 +303,34 @@ inline constexpr std::array<MessageRow, std::size_t(MessageId::Count)> kMessages
     //: %1 the folder.
     {MessageId::BatchNoOutputFolder,
      QT_TRANSLATE_NOOP3("Messages", "the output folder does not exist: %1", "BatchNoOutputFolder")},
+    //: %1 the name given as the output folder.
+    {MessageId::BatchOutputNotFolder,
+     QT_TRANSLATE_NOOP3("Messages", "the output folder is not a folder: %1",
+                        "BatchOutputNotFolder")},
+    //: %1 the name, its undecodable bytes shown as replacement characters.
+    {MessageId::NameNotUtf8,
+     QT_TRANSLATE_NOOP3("Messages",
+                        "cannot open %1: its name is not UTF-8 text; rename the file to use it",
+                        "NameNotUtf8")},
+    //: %1 the tool (ffmpeg, tagstamp), %2 its exit status.
+    {MessageId::JobToolFailed,
+     QT_TRANSLATE_NOOP3("Messages", "%1 failed (exit status %2)", "JobToolFailed")},
+    //: %1 the tool, %2 its exit status, %3 the first error line it wrote.
+    {MessageId::JobToolFailedBecause,
+     QT_TRANSLATE_NOOP3("Messages", "%1 failed (exit status %2): %3", "JobToolFailedBecause")},
+    //: %1 the tool.
+    {MessageId::JobToolKilled,
+     QT_TRANSLATE_NOOP3("Messages", "%1 was ended by a signal", "JobToolKilled")},
+    //: %1 the tool, %2 the first error line it wrote.
+    {MessageId::JobToolKilledBecause,
+     QT_TRANSLATE_NOOP3("Messages", "%1 was ended by a signal: %2", "JobToolKilledBecause")},
+    //: %1 seconds written, %2 seconds expected.
+    {MessageId::JobShortened,
+     QT_TRANSLATE_NOOP3("Messages", "the output is shorter than expected: %1 s of %2 s",
+                        "JobShortened")},
+    {MessageId::JobMetaDataNotAdded,
+     QT_TRANSLATE_NOOP3("Messages", "converted, but the metadata could not be added",
+                        "JobMetaDataNotAdded")},
     //: %1 first input, %2 second input, %3 the output.
     {MessageId::BatchCollision,
      QT_TRANSLATE_NOOP3("Messages", "%1 and %2 would both be converted to %3", "BatchCollision")},

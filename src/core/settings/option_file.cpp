@@ -112,6 +112,39 @@ QString IniText::toText() const
     return text;
 }
 
+namespace {
+
+// Notepad's "Unicode" saved without its mark still shows itself: the high
+// bytes of Latin text are zero, at the odd places for little endian.
+std::optional<QStringDecoder::Encoding> unmarkedUtf16(const QByteArray &bytes)
+{
+    qsizetype evenZeros = 0, oddZeros = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\0')
+            ++(i % 2 ? oddZeros : evenZeros);
+    const qsizetype pairs = bytes.size() / 2;
+    if (oddZeros > evenZeros && oddZeros * 3 >= pairs)
+        return QStringDecoder::Utf16LE;
+    if (evenZeros > oddZeros && evenZeros * 3 >= pairs)
+        return QStringDecoder::Utf16BE;
+    return std::nullopt;
+}
+
+// A half of a surrogate pair alone cannot be written back as UTF-8; it reads
+// as the replacement character, as it will after the next save.
+void replaceLoneSurrogates(QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+}
+
+} // namespace
+
 QString DecodeOptionFileBytes(const QByteArray &bytes)
 {
     QString text;
@@ -120,17 +153,37 @@ QString DecodeOptionFileBytes(const QByteArray &bytes)
         text = QStringDecoder(QStringDecoder::Utf16LE)(bytes);
     } else if (bytes.startsWith("\xFE\xFF")) {
         text = QStringDecoder(QStringDecoder::Utf16BE)(bytes);
+    } else if (const auto utf16 = unmarkedUtf16(bytes)) {
+        text = QStringDecoder(*utf16)(bytes);
     } else {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         text = utf8(bytes);
         if (utf8.hasError())
             return FromWindows1252(bytes);
     }
+    replaceLoneSurrogates(text);
     // A mark written twice is still no part of the first line; kept, it would
     // hide the section header there until the file is saved again.
     while (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     return text;
+}
+
+Result<IniText> OptionFileText(const QString &path, const QByteArray &bytes)
+{
+    const QString text = DecodeOptionFileBytes(bytes);
+    // A NUL would be kept in a value and written back into the file.
+    if (text.contains(QChar(0)))
+        return Failure({MessageId::FileNotText, {path}});
+    return IniText(text);
+}
+
+bool HoldsAnyOption(const IniText &ini)
+{
+    for (const OptionKey &key : kOptionKeys)
+        if (ini.value(QLatin1String(kOptionSection), QLatin1String(key.name)))
+            return true;
+    return false;
 }
 
 // ---------------------------------------------------------------- keys
@@ -208,6 +261,11 @@ Result<void> SaveOptionFile(const QString &path, const QList<OptionValue> &value
     const Result<QByteArray> old = ReadRegularFile(path, kOptionFileMaxBytes);
     if (!old && old.error().id != MessageId::FileMissing)
         return Failure(old.error());
+    if (old) {
+        const Result<IniText> text = OptionFileText(path, old.value());
+        if (!text)
+            return Failure(text.error());
+    }
     return ReplaceFileContents(path, OptionFileBytes(old.valueOr(QByteArray()), values));
 }
 
@@ -242,12 +300,13 @@ QList<LoadedOption> OptionValuesToApply(const IniText &ini)
 Result<IniText> ReadOptionFile(const QString &path)
 {
     const Result<QByteArray> bytes = ReadRegularFile(path, kOptionFileMaxBytes);
-    if (bytes)
-        return IniText(DecodeOptionFileBytes(bytes.value()));
-    // A missing file is no failure: every key takes its default.
-    if (bytes.error().id == MessageId::FileMissing)
-        return IniText();
-    return Failure(bytes.error());
+    if (!bytes)
+        return Failure(bytes.error());
+    Result<IniText> ini = OptionFileText(path, bytes.value());
+    // Loaded, such a file would blank every field it does not name.
+    if (ini && !HoldsAnyOption(ini.value()))
+        return Failure({MessageId::OptionFileNoSettings, {path}});
+    return ini;
 }
 
 QString OptionFileFilter()

@@ -46,9 +46,15 @@ private:
 };
 
 // The text of an option file's bytes: UTF-16 (little or big end first) when
-// they start with its byte-order mark, else UTF-8, or Windows-1252 when the
-// bytes are not valid UTF-8 (files made on Windows).
+// they start with its byte-order mark or their zero bytes show it, else UTF-8,
+// or Windows-1252 when the bytes are not valid UTF-8 (files made on Windows).
 QString DecodeOptionFileBytes(const QByteArray &bytes);
+
+// The decoded bytes of the option file at `path`; refused when they hold a NUL.
+Result<IniText> OptionFileText(const QString &path, const QByteArray &bytes);
+
+// Whether the option section names any key of the table.
+bool HoldsAnyOption(const IniText &ini);
 
 // Option files are small; anything larger is not one.
 inline constexpr qint64 kOptionFileMaxBytes = 1024 * 1024;
@@ -160,10 +166,10 @@ struct LoadedOption
 // Every key of the table, in order, with its value in `ini` or its default.
 QList<LoadedOption> OptionValuesToApply(const IniText &ini);
 
-// The option file's content; a missing file holds nothing, so every key
-// takes its default. Anything but a regular file of at most
-// kOptionFileMaxBytes, or a file that cannot be read, is a failure, so that
-// the caller can say so and apply nothing.
+// The option file's content. A missing file, anything but a regular file of
+// at most kOptionFileMaxBytes, a file that cannot be read, one that is not
+// text and one whose section names no key are failures, so that the caller
+// can say so and apply nothing. Keys it does not name take their defaults.
 Result<IniText> ReadOptionFile(const QString &path);
 
 // The file dialogs' filter (Qt syntax) and suffix.

@@ -3,6 +3,7 @@
 #include "common/output_formats.h"
 #include "core/settings/presets.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vexo {
@@ -86,6 +87,17 @@ bool TypingLimitDiscards(qsizetype length, qsizetype selectedLength, const QStri
     if (typed.isEmpty() || !typed.front().isPrint())
         return false;
     return length - selectedLength + typed.size() > maxLength;
+}
+
+bool DigitEditDiscards(const QString &before, const QString &after, int maxLength)
+{
+    const auto nonDigits = [](const QString &text) {
+        return std::count_if(text.begin(), text.end(),
+                             [](QChar c) { return c != QChar(8) && !DigitFilterPasses(c); });
+    };
+    if (nonDigits(after) > nonDigits(before))
+        return true;
+    return maxLength > 0 && after.size() > maxLength && after.size() > before.size();
 }
 
 bool DigitFilterDiscards(int key, const QString &typed)

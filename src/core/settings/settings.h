@@ -88,4 +88,9 @@ bool DigitFilterDiscards(int key, const QString &typed);
 bool TypingLimitDiscards(qsizetype length, qsizetype selectedLength, const QString &typed,
                          int maxLength);
 
+// The same two rules for an edit that arrives whole (a paste, a drop): true
+// when the text it makes adds a character that is no digit, or outgrows
+// `maxLength` (0: none) and the text before it.
+bool DigitEditDiscards(const QString &before, const QString &after, int maxLength);
+
 } // namespace vexo

@@ -97,7 +97,7 @@ void ConsoleWindow::onJobFinished(bool success, int exitCode)
 void ConsoleWindow::closeEvent(QCloseEvent *event)
 {
     if (m_job && m_job->isRunning())
-        m_job->stop();
+        emit closedWhileRunning();
     event->accept();
 }
 

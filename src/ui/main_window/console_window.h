@@ -32,6 +32,10 @@ public:
     // The language of the console's own texts.
     void setLanguage(vexo::Language language);
 
+signals:
+    // Closed while its tool runs: whoever runs the job stops it.
+    void closedWhileRunning();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 

@@ -40,6 +40,8 @@ JobPanel::JobPanel(WindowControls &controls, SettingsModel &model, WindowService
     connect(m_progressTimer, &QTimer::timeout, this, &JobPanel::moveProgressBlock);
     connect(m_job, &EncodingJob::toolStarted, m_console, &ConsoleWindow::attach);
     connect(m_job, &EncodingJob::consoleText, m_console, &ConsoleWindow::append);
+    // Closing the console ends the job as closing the window does: quietly.
+    connect(m_console, &ConsoleWindow::closedWhileRunning, m_job, &EncodingJob::stop);
     connect(m_job, &EncodingJob::progress, this, &JobPanel::showEngineProgress);
     // Queued: the outcome, and the message box that waits on the user, come
     // from the event loop, never from inside the job or its tool.
@@ -75,17 +77,24 @@ void JobPanel::showOutcome(const EncodingJobResult &result)
         result.outcome == JobOutcome::ExtractionFailed)
         return;
 
+    const Language language = m_model.language();
     if (result.outcome == JobOutcome::Failed) {
-        ShowErrorMessage(m_services.window(), JobErrorMessage(m_model.language()));
+        QString text = JobErrorMessage(language);
+        if (!result.message.isEmpty())
+            text += QStringLiteral("\n\n") + result.message.text(language);
+        ShowErrorMessage(m_services.window(), text);
         clearResult();
         return;
     }
+    QString warnings;
+    for (const UserText &warning : result.warnings)
+        warnings += QLatin1Char('\n') + warning.text(language);
     m_resultFile = result.outputFile;
     m_playIcon->show();
     m_resultLine->setText(
-        ShownLineBreaks(ResultLineText(result.outputFile, result.outputSize, m_model.language())));
+        ShownLineBreaks(ResultLineText(result.outputFile, result.outputSize, language) + warnings));
     m_resultLine->adjustSize();
-    ShowInformationMessage(m_services.window(), JobFinishedMessage(m_model.language()));
+    ShowInformationMessage(m_services.window(), JobFinishedMessage(language) + warnings);
     emit resultChanged(m_resultFile);
 }
 

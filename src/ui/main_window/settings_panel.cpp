@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <memory>
 
 namespace vexo {
 
@@ -122,15 +123,30 @@ void SettingsPanel::filterDigits(QWidget *control, int typingLimit)
 {
     // A list's typing reaches its line edit directly or through the list, so
     // both are watched.
-    if (auto *combo = qobject_cast<QComboBox *>(control)) {
-        m_digitFiltered.insert(combo->lineEdit());
-        combo->lineEdit()->installEventFilter(this);
+    auto *combo = qobject_cast<QComboBox *>(control);
+    QLineEdit *edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(control);
+    if (combo) {
+        m_digitFiltered.insert(edit);
+        edit->installEventFilter(this);
     }
     m_digitFiltered.insert(control);
     control->installEventFilter(this);
     // Not the edit's own maximum length, which would cut texts set by code.
     if (typingLimit > 0)
         m_typingLimits.insert(control, typingLimit);
+    if (!edit)
+        return;
+    // A paste or a drop passes no key through the filter: its whole edit is
+    // checked against the text before it (textEdited comes before textChanged).
+    // The edit's own textChanged still follows, so the text is put back after it.
+    auto before = std::make_shared<QString>(edit->text());
+    connect(edit, &QLineEdit::textChanged, this, [before](const QString &text) { *before = text; });
+    connect(edit, &QLineEdit::textEdited, this, [edit, before, typingLimit](const QString &text) {
+        if (DigitEditDiscards(*before, text, typingLimit))
+            QMetaObject::invokeMethod(
+                edit, [edit, previous = *before] { edit->setText(previous); },
+                Qt::QueuedConnection);
+    });
 }
 
 bool SettingsPanel::eventFilter(QObject *watched, QEvent *event)
