@@ -526,7 +526,7 @@ Voulez-vous le remplacer ?</translation>
   vexo [FILE]
       opens the window with FILE in the input field
   vexo --convert [OPTIONS] FILE...
-      converts each FILE in turn; no window
+      converts each FILE, several at once; no window
 
 Options of --convert, applied in the order given to the window&apos;s start
 settings:
@@ -537,6 +537,8 @@ settings:
                         the window derives them)
   --overwrite           replace existing outputs (default: keep them, and
                         report the file as skipped)
+  --jobs N              convert N files at once, 1 to %3 (default: one per
+                        processor core, %2 here)
   --quiet               print problems only
   --verbose             print the command lines and the tools&apos; output too
   --help                print this help
@@ -548,12 +550,12 @@ Exit codes: 0 every file converted, 1 a file failed or was skipped,
 Presets: %1
 </source>
         <comment>BatchUsage</comment>
-        <extracomment>%1 the presets&apos; names.</extracomment>
+        <extracomment>%1 the presets&apos; names, %2 the default count of files at once, %3 the largest.</extracomment>
         <translation>Utilisation :
   vexo [FICHIER]
       ouvre la fenêtre, FICHIER dans le champ de la vidéo à convertir
   vexo --convert [OPTIONS] FICHIER...
-      convertit chaque FICHIER à son tour, sans fenêtre
+      convertit chaque FICHIER, plusieurs à la fois, sans fenêtre
 
 Options de --convert, appliquées dans l&apos;ordre donné aux réglages de départ
 de la fenêtre :
@@ -564,6 +566,8 @@ de la fenêtre :
                         dossier personnel, comme dans la fenêtre)
   --overwrite           remplace les fichiers existants (par défaut : ils
                         sont gardés et le fichier est ignoré)
+  --jobs N              convertit N fichiers à la fois, de 1 à %3 (par
+                        défaut : un par cœur de processeur, %2 ici)
   --quiet               n&apos;affiche que les problèmes
   --verbose             affiche aussi les lignes de commande et la sortie
                         des outils
@@ -604,6 +608,12 @@ Préréglages : %1
         <comment>BatchUnknownPreset</comment>
         <extracomment>%1 the name, %2 the presets&apos; names.</extracomment>
         <translation>préréglage inconnu : %1 (%2)</translation>
+    </message>
+    <message>
+        <source>option --jobs takes a number from 1 to %1, not &apos;%2&apos;</source>
+        <comment>BatchBadJobs</comment>
+        <extracomment>%1 the largest count, %2 the value given.</extracomment>
+        <translation>l&apos;option --jobs attend un nombre de 1 à %1, pas « %2 »</translation>
     </message>
     <message>
         <source>no files to convert</source>

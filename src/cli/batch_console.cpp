@@ -16,52 +16,101 @@ void BatchConsole::follow(const BatchRunner &runner, Verbosity verbosity)
 {
     const bool quiet = verbosity == Verbosity::Quiet;
     const bool verbose = verbosity == Verbosity::Verbose;
+    // With several files at once, the tools' lines say whose they are.
+    const auto several = [&runner] { return runner.jobCount() > 1 && runner.items().size() > 1; };
     const auto label = [&runner](qsizetype index) {
         return ItemLabel(int(index + 1), int(runner.items().size()), runner.items()[index].input);
+    };
+    const auto liveLine = [this, &runner](qsizetype index, const vexo::EngineProgress &progress) {
+        return LiveLine(int(index + 1), int(runner.items().size()), runner.items()[index].input,
+                        progress, runner.settings().language, width());
     };
     QObject::connect(&runner, &BatchRunner::itemStarted, &runner, [=, this](qsizetype index) {
         if (quiet)
             return;
-        if (m_terminal)
-            live(label(index));
-        else
+        if (!m_terminal) {
             line(label(index));
+            return;
+        }
+        m_running.insert(index, liveLine(index, {}));
+        redrawLive();
     });
     QObject::connect(&runner, &BatchRunner::itemProgress, &runner,
-                     [=, this, &runner](qsizetype index, const vexo::EngineProgress &progress) {
-                         if (quiet || progress.end)
+                     [=, this](qsizetype index, const vexo::EngineProgress &progress) {
+                         if (quiet || progress.end || !m_running.contains(index))
                              return;
-                         live(LiveLine(int(index + 1), int(runner.items().size()),
-                                       runner.items()[index].input, progress,
-                                       runner.settings().language, width()));
+                         m_running.insert(index, liveLine(index, progress));
+                         redrawLive();
                      });
-    QObject::connect(&runner, &BatchRunner::itemDone, &runner,
-                     [=, this](qsizetype index, const QString &text, bool isProblem) {
-                         const QString done = label(index) + QStringLiteral("  ") + text;
-                         if (isProblem)
-                             problem(done);
-                         else if (!quiet)
-                             line(done);
-                     });
+    QObject::connect(
+        &runner, &BatchRunner::itemDone, &runner,
+        [=, this](qsizetype index, const QString &text, bool isProblem) {
+            m_running.remove(index);
+            m_waiting.insert(index, {label(index) + QStringLiteral("  ") + text, isProblem});
+            reportInOrder(quiet);
+            redrawLive();
+        });
     QObject::connect(&runner, &BatchRunner::toolStarted, &runner,
-                     [=, this](const QString &commandLine) {
+                     [=, this](qsizetype index, const QString &commandLine) {
                          if (verbose)
-                             line(commandLine);
+                             line(several() ? label(index) + QStringLiteral("  ") + commandLine
+                                            : commandLine);
+                         redrawLive();
                      });
-    QObject::connect(&runner, &BatchRunner::toolText, &runner, [=, this](const QString &text) {
-        if (verbose)
-            toolText(text);
-    });
-    // On a terminal the live line shows the same progress.
+    QObject::connect(
+        &runner, &BatchRunner::toolText, &runner, [=, this](qsizetype index, const QString &text) {
+            if (!verbose)
+                return;
+            if (!several()) {
+                toolText(text);
+                return;
+            }
+            // Whole lines only, each after its file's label, so that two
+            // files' text never mixes within a line.
+            QString &partial = m_partialToolText[index];
+            partial += text;
+            const qsizetype end = partial.lastIndexOf(QLatin1Char('\n'));
+            if (end < 0)
+                return;
+            QString whole;
+            for (const QString &piece : partial.left(end).split(QLatin1Char('\n')))
+                whole += label(index) + QStringLiteral("  ") + piece + QLatin1Char('\n');
+            partial.remove(0, end + 1);
+            toolText(whole);
+            redrawLive();
+        });
+    // On a terminal the running files' lines show the same progress.
     QObject::connect(&runner, &BatchRunner::engineProgressLine, &runner,
-                     [=, this](const QString &progressLine) {
+                     [=, this](qsizetype index, const QString &progressLine) {
                          if (!quiet && !m_terminal)
-                             line(progressLine);
+                             line(label(index) + QStringLiteral("  ") + progressLine);
                      });
     QObject::connect(&runner, &BatchRunner::finished, &runner, [=, this, &runner] {
+        if (verbose) {
+            for (auto partial = m_partialToolText.cbegin(); partial != m_partialToolText.cend();
+                 ++partial)
+                if (!partial->isEmpty())
+                    toolText(label(partial.key()) + QStringLiteral("  ") + *partial +
+                             QLatin1Char('\n'));
+            m_partialToolText.clear();
+        }
+        m_running.clear();
         if (!quiet)
             line(SummaryLine(runner.tally(), runner.elapsedMs(), runner.settings().language));
     });
+}
+
+void BatchConsole::reportInOrder(bool quiet)
+{
+    for (auto next = m_waiting.find(m_nextReported); next != m_waiting.end();
+         next = m_waiting.find(m_nextReported)) {
+        if (next->problem)
+            problem(next->text);
+        else if (!quiet)
+            line(next->text);
+        m_waiting.erase(next);
+        ++m_nextReported;
+    }
 }
 
 int BatchConsole::width() const
@@ -72,22 +121,40 @@ int BatchConsole::width() const
     return 0;
 }
 
-void BatchConsole::live(const QString &line)
+void BatchConsole::live(const QStringList &lines)
 {
     if (!m_terminal)
         return;
-    std::fputs(("\r" + line + "\033[K").toLocal8Bit().constData(), m_out);
+    // Back to the first line shown, over the lines in place, and away with any left below.
+    QString text = QStringLiteral("\r");
+    if (m_liveRows > 1)
+        text += QStringLiteral("\033[%1A").arg(m_liveRows - 1);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        text += (i > 0 ? QStringLiteral("\n") : QString()) + lines[i] + QStringLiteral("\033[K");
+    if (lines.size() < m_liveRows)
+        text += QStringLiteral("\033[J");
+    std::fputs(text.toLocal8Bit().constData(), m_out);
     std::fflush(m_out);
-    m_liveShown = true;
+    m_liveRows = int(lines.size());
+}
+
+void BatchConsole::redrawLive()
+{
+    if (m_terminal && !m_running.isEmpty())
+        live(m_running.values());
 }
 
 void BatchConsole::clearLive()
 {
-    if (!m_liveShown)
+    if (m_liveRows == 0)
         return;
-    std::fputs("\r\033[K", m_out);
+    if (m_liveRows == 1)
+        std::fputs("\r\033[K", m_out);
+    else
+        std::fputs(QStringLiteral("\r\033[%1A\033[J").arg(m_liveRows - 1).toLatin1().constData(),
+                   m_out);
     std::fflush(m_out);
-    m_liveShown = false;
+    m_liveRows = 0;
 }
 
 void BatchConsole::line(const QString &text)

@@ -41,7 +41,9 @@ int RunConsoleLaunch(const LaunchCommand &command, Language language)
 {
     switch (command.mode) {
     case LaunchMode::Help:
-        printTo(stdout, MessageText(MessageId::BatchUsage, language, {PresetNames()}));
+        printTo(stdout, MessageText(MessageId::BatchUsage, language,
+                                    {PresetNames(), QString::number(DefaultBatchJobs()),
+                                     QString::number(kMaxBatchJobs)}));
         return 0;
     case LaunchMode::Version:
         printTo(stdout, AppTitle() + QLatin1Char('\n'));
@@ -77,7 +79,7 @@ int RunConsoleLaunch(const LaunchCommand &command, Language language)
         return kExitUsage;
     }
 
-    // Ctrl-C and SIGTERM stop the running conversion cleanly and the first one decides the exit
+    // Ctrl-C and SIGTERM stop the running conversions cleanly and the first one decides the exit
     // code; a second one leaves that stop to finish. An engine being started takes none for us.
     SignalNotifier stopSignals;
     if (const auto failure = stopSignals.start({SIGINT, SIGTERM}, {.forkGuard = true})) {
@@ -90,6 +92,7 @@ int RunConsoleLaunch(const LaunchCommand &command, Language language)
     PrivateFolder tempDir;
     BatchConsole console(stdout, stderr, isatty(STDOUT_FILENO) == 1);
     BatchRunner runner(settings, items, command.overwrite, tempDir);
+    runner.setJobCount(command.jobs > 0 ? command.jobs : DefaultBatchJobs());
     console.follow(runner, command.verbosity);
     QObject::connect(&stopSignals, &SignalNotifier::received, &runner, &BatchRunner::stop);
     runner.setPendingStop([&stopSignals] { return stopSignals.firstSignal(); });

@@ -1,5 +1,6 @@
 #include "cli/launch_command.h"
 
+#include "core/batch/batch_runner.h"
 #include "core/lang/messages.h"
 #include "core/settings/presets.h"
 
@@ -20,7 +21,19 @@ LaunchCommand usageError(const UserText &message)
 bool takesValue(const QString &option)
 {
     return option == QLatin1String("--preset") || option == QLatin1String("--options") ||
-           option == QLatin1String("--output-dir");
+           option == QLatin1String("--output-dir") || option == QLatin1String("--jobs");
+}
+
+// A count of files at once, written as plain decimal digits: 0 when it is none.
+int parseJobs(const QString &value)
+{
+    if (value.isEmpty() || value.size() > 3)
+        return 0;
+    for (const QChar c : value)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+    const int jobs = value.toInt();
+    return jobs <= kMaxBatchJobs ? jobs : 0;
 }
 
 bool convertOnly(const QString &option)
@@ -83,6 +96,11 @@ LaunchCommand ParseLaunchCommand(const QStringList &args)
             command.steps.append({SettingsStep::Kind::OptionFile, value});
         } else if (option == QLatin1String("--output-dir")) {
             command.outputDir = value;
+        } else if (option == QLatin1String("--jobs")) {
+            command.jobs = parseJobs(value);
+            if (command.jobs == 0)
+                return usageError(
+                    {MessageId::BatchBadJobs, {QString::number(kMaxBatchJobs), value}});
         } else if (option == QLatin1String("--overwrite")) {
             command.overwrite = true;
         } else if (option == QLatin1String("--quiet")) {

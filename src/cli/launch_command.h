@@ -35,6 +35,7 @@ struct LaunchCommand
     QList<SettingsStep> steps;
     QString outputDir; // empty: the home folder, as the window derives names
     bool overwrite = false;
+    int jobs = 0; // files at once; 0: as many as fit the machine (DefaultBatchJobs)
     Verbosity verbosity = Verbosity::Normal;
     UserText error; // UsageError: the one line that says what is wrong
     // Words that are no UTF-8 text, as shown: Qt's file names are text, so no

@@ -87,6 +87,24 @@ QStringList mp4Boxes(const QByteArray &file)
     return boxes;
 }
 
+// The processes whose command line names `text`: our children if any are left.
+QStringList processesNaming(const QString &text)
+{
+    QStringList found;
+    const QByteArray needle = text.toUtf8();
+    for (const QString &pid : QDir("/proc").entryList(QDir::Dirs)) {
+        if (pid.toInt() <= 0)
+            continue;
+        QFile cmdline("/proc/" + pid + "/cmdline");
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray words = cmdline.readAll();
+        if (words.contains(needle))
+            found << pid + ": " + QString::fromUtf8(words).replace(QChar(0), ' ');
+    }
+    return found;
+}
+
 QByteArray contents(const QString &path)
 {
     QFile file(path);
@@ -112,6 +130,7 @@ private slots:
     void keepsOrReplacesAnExistingOutput();
     void convertsForBrowsersWithEachWebPreset_data();
     void convertsForBrowsersWithEachWebPreset();
+    void convertsSeveralAtOnceInTheOrderGiven();
     void stopsCleanlyOnASignal_data();
     void stopsCleanlyOnASignal();
     void refusesCollidingOutputNamesBeforeRunning();
@@ -120,6 +139,7 @@ private slots:
     void refusesBadUsage_data();
     void refusesBadUsage();
     void refusesANameThatIsNoText();
+    void redrawsTheLineInPlaceOnATerminal_data();
     void redrawsTheLineInPlaceOnATerminal();
     void speaksFrenchWhenTheUserDoes();
     void printsHelpAndVersion();
@@ -129,7 +149,7 @@ private:
     QString outPath(const QString &name) const { return m_out.filePath(name); }
 
     QTemporaryDir m_dir;
-    QString m_clipA, m_clipB, m_clipLong, m_broken;
+    QString m_clipA, m_clipB, m_clipLong, m_clipLonger, m_clipMinute, m_broken;
     QString m_home;
     QDir m_out;
 };
@@ -157,10 +177,17 @@ void BatchCliTest::initTestCase()
     m_clipA = m_dir.filePath("clips/one.avi");
     m_clipB = m_dir.filePath("clips/sub dir/deux été.mov");
     m_clipLong = m_dir.filePath("clips/long.avi");
+    m_clipLonger = m_dir.filePath("clips/long2.avi");
+    m_clipMinute = m_dir.filePath("clips/minute.avi");
     m_broken = m_dir.filePath("clips/broken.avi");
     QVERIFY(makeClip(m_clipA, 1));
     QVERIFY(makeClip(m_clipB, 1));
     QVERIFY(makeClip(m_clipLong, 400));
+    QVERIFY(makeClip(m_clipMinute, 60));
+    // A second long input to stop, under its own name.
+    QCOMPARE(::link(QFile::encodeName(m_clipLong).constData(),
+                    QFile::encodeName(m_clipLonger).constData()),
+             0);
     QFile broken(m_broken);
     QVERIFY(broken.open(QIODevice::WriteOnly));
     broken.write(QByteArray(4096, 'z'));
@@ -193,17 +220,20 @@ void BatchCliTest::convertsOnAndReportsEachBadInput()
     // One line for each bad input, on standard error.
     const QStringList problems = lines(run.err);
     QCOMPARE(problems.size(), 3);
-    QVERIFY2(problems[0].startsWith("[2/5] broken.avi  failed: ") &&
+    // The real cause: the tool, how it ended, its first error line.
+    QVERIFY2(problems[0].startsWith("[2/5] broken.avi  failed: ffmpeg failed (exit status 1): ") &&
                  problems[0].contains("Invalid data"),
              qPrintable(problems[0]));
     QCOMPARE(problems[1], QString("[3/5] missing.avi  failed: no such file"));
     QCOMPARE(problems[2], QString("[4/5] sub dir  failed: it is a folder, not a file"));
 
-    // Off a terminal: the file's name, the front's own progress lines, the outcome.
+    // Off a terminal: the file's name, the front's own progress lines after it, the outcome.
     const QStringList report = lines(run.out);
     QCOMPARE(report.first(), QString("[1/5] one.avi"));
-    QVERIFY(!report.filter(QRegularExpression("^progress percent=\\d")).isEmpty());
-    QVERIFY(report.contains("progress end"));
+    QVERIFY(
+        !report.filter(QRegularExpression("^\\[1/5\\] one\\.avi  progress percent=\\d")).isEmpty());
+    QVERIFY(report.contains("[1/5] one.avi  progress end"));
+    QVERIFY(report.filter(QRegularExpression("^progress")).isEmpty());
     QVERIFY(report.contains("[1/5] one.avi  converted: " + outPath("one.flv") + " (" +
                             report.filter("one.flv (").first().section('(', 1)));
     QVERIFY(report.last().startsWith("Converted: 2   Skipped: 0   Failed: 3   Total time: 0:"));
@@ -318,14 +348,51 @@ void BatchCliTest::convertsForBrowsersWithEachWebPreset()
     QCOMPARE(m_out.entryList(QDir::Files | QDir::Hidden), QStringList{output});
 }
 
+void BatchCliTest::convertsSeveralAtOnceInTheOrderGiven()
+{
+    const Run run = vexo(
+        {"--convert", "--jobs", "2", "--output-dir", m_out.path(), m_clipMinute, m_clipA, m_clipB});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    for (const QString name : {"minute.flv", "one.flv", "deux été.flv"}) {
+        QVERIFY2(contents(outPath(name)).startsWith("FLV"), qPrintable(name));
+        QCOMPARE(probeWidth(outPath(name)), QString("320"));
+    }
+    QCOMPARE(m_out.entryList(QDir::Files | QDir::Hidden),
+             QStringList({"deux été.flv", "minute.flv", "one.flv"}));
+
+    const QStringList report = lines(run.out);
+    const auto at = [&report](const QString &start) {
+        for (qsizetype i = 0; i < report.size(); ++i)
+            if (report[i].startsWith(start))
+                return i;
+        return qsizetype(-1);
+    };
+    // The second file started while the first ran...
+    QVERIFY2(at("[2/3] one.avi") >= 0 && at("[2/3] one.avi") < at("[1/3] minute.avi  converted"),
+             qPrintable(run.out));
+    // ...and the outcomes and the summary come in the order given, whichever ended first.
+    QVERIFY2(at("[1/3] minute.avi  converted: ") < at("[2/3] one.avi  converted: ") &&
+                 at("[2/3] one.avi  converted: ") < at("[3/3] deux été.mov  converted: "),
+             qPrintable(run.out));
+    QVERIFY(report.last().startsWith("Converted: 3   Skipped: 0   Failed: 0   Total time: 0:"));
+    // Each progress line says whose it is.
+    for (const QString &line : report.filter("progress "))
+        QVERIFY2(line.contains(QRegularExpression("^\\[[123]/3\\] [^ ]+( été\\.mov)?  progress ")),
+                 qPrintable(line));
+}
+
 void BatchCliTest::stopsCleanlyOnASignal_data()
 {
     QTest::addColumn<int>("signal");
     QTest::addColumn<bool>("toGroup");
     QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("jobs");
     // Ctrl-C reaches every process of the terminal's foreground group at once.
-    QTest::newRow("Ctrl-C") << int(SIGINT) << true << 130;
-    QTest::newRow("SIGTERM") << int(SIGTERM) << false << 143;
+    QTest::newRow("Ctrl-C, one at a time") << int(SIGINT) << true << 130 << 1;
+    QTest::newRow("SIGTERM, one at a time") << int(SIGTERM) << false << 143 << 1;
+    QTest::newRow("Ctrl-C, two at once") << int(SIGINT) << true << 130 << 2;
+    QTest::newRow("SIGTERM, two at once") << int(SIGTERM) << false << 143 << 2;
 }
 
 void BatchCliTest::stopsCleanlyOnASignal()
@@ -333,6 +400,7 @@ void BatchCliTest::stopsCleanlyOnASignal()
     QFETCH(int, signal);
     QFETCH(bool, toGroup);
     QFETCH(int, exitCode);
+    QFETCH(int, jobs);
 
     // The long clip's output exists already and must survive: it is replaced only when done.
     const QString existing = outPath("long.flv");
@@ -341,19 +409,44 @@ void BatchCliTest::stopsCleanlyOnASignal()
     file.write("older output");
     file.close();
 
+    // One at a time: the first file is done, the long one runs, the last waits. Two at once:
+    // the first file is done and both long ones run when the signal comes.
+    QStringList inputs{m_clipA, m_clipLong, m_clipB};
+    QStringList running{"long.avi"};
+    if (jobs > 1) {
+        inputs.insert(2, m_clipLonger);
+        running << "long2.avi";
+    }
+    const QString count = QString::number(inputs.size());
+    const QString tmp = m_dir.filePath("tmp" + QString::number(jobs) + QString::number(signal));
+    QVERIFY(QDir().mkpath(tmp));
     QProcess process;
-    process.setProcessEnvironment(environmentFor(m_home, "C.UTF-8"));
+    QProcessEnvironment env = environmentFor(m_home, "C.UTF-8");
+    env.insert("TMPDIR", tmp);
+    process.setProcessEnvironment(env);
     process.setChildProcessModifier([] { setpgid(0, 0); });
-    process.start(VEXO_PROGRAM, {"--convert", "--overwrite", "--output-dir", m_out.path(), m_clipA,
-                                 m_clipLong, m_clipB});
+    process.start(VEXO_PROGRAM, QStringList{"--convert", "--jobs", QString::number(jobs),
+                                            "--overwrite", "--output-dir", m_out.path()} +
+                                    inputs);
     QVERIFY(process.waitForStarted());
     QString out;
     QElapsedTimer clock;
     clock.start();
-    // Wait until the long clip is well under way: a line with a percentage after its
-    // name (the first ones may come before the engine knows the duration).
-    const QRegularExpression underWay("\\[2/3\\] long.avi\n(?:.*\n)*?progress percent=\\d");
-    while (!underWay.match(out).hasMatch()) {
+    // Wait until every long clip is well under way: a progress line with a percentage
+    // after its name (the first ones may come before the engine knows the duration), and
+    // the first file done.
+    const auto underWay = [&] {
+        if (!out.contains("[1/" + count + "] one.avi  converted"))
+            return false;
+        for (qsizetype i = 0; i < running.size(); ++i) {
+            const QString label = QString("[%1/%2] %3").arg(i + 2).arg(count, running[i]);
+            if (!out.contains(QRegularExpression(QRegularExpression::escape(label) +
+                                                 "  progress percent=\\d")))
+                return false;
+        }
+        return true;
+    };
+    while (!underWay()) {
         QVERIFY2(clock.elapsed() < 120000, qPrintable(out));
         QVERIFY2(process.state() == QProcess::Running, qPrintable(out));
         process.waitForReadyRead(200);
@@ -367,14 +460,21 @@ void BatchCliTest::stopsCleanlyOnASignal()
 
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), exitCode);
+    // No engine, front or injector left running, and no temporary file left.
+    QCOMPARE(processesNaming(m_out.path()), QStringList());
+    QCOMPARE(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
     QVERIFY(contents(outPath("one.flv")).startsWith("FLV"));
     QCOMPARE(contents(existing), QByteArray("older output"));
-    QVERIFY(!QFileInfo::exists(outPath("deux été.flv")));
     QCOMPARE(m_out.entryList(QDir::Files | QDir::Hidden), QStringList({"long.flv", "one.flv"}));
-    QCOMPARE(lines(err), QStringList({"[2/3] long.avi  stopped, not converted",
-                                      "[3/3] deux été.mov  not done"}));
-    QVERIFY2(lines(out).last().startsWith(
-                 "Converted: 1   Skipped: 0   Failed: 0   Not done: 2   Total time: "),
+    QStringList problems;
+    for (qsizetype i = 0; i < running.size(); ++i)
+        problems << QString("[%1/%2] %3  stopped, not converted").arg(i + 2).arg(count, running[i]);
+    problems << "[" + count + "/" + count + "] deux été.mov  not done";
+    QCOMPARE(lines(err), problems);
+    QVERIFY2(lines(out).last().startsWith(QString("Converted: 1   Skipped: 0   Failed: 0   Not "
+                                                  "done: %1   Total time: ")
+                                              .arg(running.size() + 1)),
              qPrintable(out));
 }
 
@@ -450,6 +550,11 @@ void BatchCliTest::refusesBadUsage_data()
         << QStringList{"--convert", "CLIP", "--preset"} << "option --preset needs a value";
     QTest::newRow("batch option without --convert")
         << QStringList{"--preset", "DivX", "CLIP"} << "option --preset goes only with --convert";
+    QTest::newRow("no files at once") << QStringList{"--convert", "--jobs", "0", "CLIP"}
+                                      << "option --jobs takes a number from 1 to 32, not '0'";
+    QTest::newRow("a job count that is no number")
+        << QStringList{"--convert", "--jobs=two", "CLIP"}
+        << "option --jobs takes a number from 1 to 32, not 'two'";
     QTest::newRow("no output folder")
         << QStringList{"--convert", "--output-dir", "/nonexistent/out", "CLIP"}
         << "the output folder does not exist: /nonexistent/out";
@@ -497,8 +602,18 @@ void BatchCliTest::refusesANameThatIsNoText()
     QCOMPARE(QDir(m_home).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
+void BatchCliTest::redrawsTheLineInPlaceOnATerminal_data()
+{
+    QTest::addColumn<int>("jobs");
+    QTest::newRow("one at a time") << 1;
+    QTest::newRow("two at once") << 2;
+}
+
 void BatchCliTest::redrawsTheLineInPlaceOnATerminal()
 {
+    QFETCH(int, jobs);
+    QByteArray jobCount = QByteArray::number(jobs);
+    QByteArray minute = m_clipMinute.toLocal8Bit();
     QByteArray argv0 = VEXO_PROGRAM;
     QByteArray out = m_out.path().toLocal8Bit();
     QByteArray clip = m_clipA.toLocal8Bit();
@@ -512,8 +627,13 @@ void BatchCliTest::redrawsTheLineInPlaceOnATerminal()
     if (pid == 0) {
         setenv("HOME", home.constData(), 1);
         setenv("LC_ALL", "C.UTF-8", 1);
-        execl(argv0.constData(), argv0.constData(), "--convert", "--output-dir", out.constData(),
-              clip.constData(), static_cast<char *>(nullptr));
+        if (jobs == 1)
+            execl(argv0.constData(), argv0.constData(), "--convert", "--jobs", "1", "--output-dir",
+                  out.constData(), clip.constData(), static_cast<char *>(nullptr));
+        else
+            execl(argv0.constData(), argv0.constData(), "--convert", "--jobs", jobCount.constData(),
+                  "--output-dir", out.constData(), minute.constData(), clip.constData(),
+                  static_cast<char *>(nullptr));
         _exit(127);
     }
     QByteArray screen;
@@ -530,11 +650,23 @@ void BatchCliTest::redrawsTheLineInPlaceOnATerminal()
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 0);
     const QString text = QString::fromUtf8(screen);
-    QVERIFY2(text.contains(QRegularExpression("\r\\[1/1\\] one\\.avi  \\d+ %.*\x1b\\[K")),
-             qPrintable(text));
     QVERIFY(!text.contains("progress percent="));
-    QVERIFY(text.contains("\r\x1b[K[1/1] one.avi  converted: " + outPath("one.flv")));
-    QVERIFY(text.contains("Converted: 1   Skipped: 0   Failed: 0"));
+    if (jobs == 1) {
+        QVERIFY2(text.contains(QRegularExpression("\r\\[1/1\\] one\\.avi  \\d+ %.*\x1b\\[K")),
+                 qPrintable(text));
+        QVERIFY(text.contains("\r\x1b[K[1/1] one.avi  converted: " + outPath("one.flv")));
+        QVERIFY(text.contains("Converted: 1   Skipped: 0   Failed: 0"));
+        return;
+    }
+    // Both running files have a line, one under the other (the terminal ends lines with
+    // \r\n), redrawn from the first one up.
+    QVERIFY2(text.contains(QRegularExpression("\\[1/2\\] minute\\.avi[^\n]*\x1b\\[K\r?\n"
+                                              "\\[2/2\\] one\\.avi")),
+             qPrintable(text));
+    QVERIFY2(text.contains("\r\x1b[1A"), qPrintable(text));
+    QVERIFY(text.contains("[1/2] minute.avi  converted: " + outPath("minute.flv")));
+    QVERIFY(text.contains("[2/2] one.avi  converted: " + outPath("one.flv")));
+    QVERIFY(text.contains("Converted: 2   Skipped: 0   Failed: 0"));
 }
 
 void BatchCliTest::speaksFrenchWhenTheUserDoes()
@@ -568,6 +700,9 @@ void BatchCliTest::printsHelpAndVersion()
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.startsWith("Usage:\n  vexo [FILE]"));
     QVERIFY(run.out.contains("--preset NAME"));
+    QVERIFY(run.out.contains(
+        QRegularExpression("--jobs N +convert N files at once, 1 to 32 "
+                           "\\(default: one per\n +processor core, \\d+ here\\)")));
     run = vexo({"--version"});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QString("Vexo VOV Ozezeze 2.6\n"));

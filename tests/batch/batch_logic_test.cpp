@@ -51,6 +51,8 @@ private slots:
     void parsesTheCommandLine_data();
     void parsesTheCommandLine();
     void keepsStepsInTheOrderGiven();
+    void readsTheJobCount_data();
+    void readsTheJobCount();
     void refusesBadUsage_data();
     void refusesBadUsage();
     void appliesPresetAndOptionFileInTheOrderGiven();
@@ -132,6 +134,30 @@ void BatchLogicTest::keepsStepsInTheOrderGiven()
     QCOMPARE(command.steps, expected);
 }
 
+void BatchLogicTest::readsTheJobCount_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("jobs");
+    QTest::newRow("unset: the machine's") << QStringList{"--convert", "a.avi"} << 0;
+    QTest::newRow("one at a time") << QStringList{"--convert", "--jobs", "1", "a.avi"} << 1;
+    QTest::newRow("after an equals sign") << QStringList{"--jobs=3", "--convert", "a.avi"} << 3;
+    QTest::newRow("the largest") << QStringList{"--convert", "--jobs", "32", "a.avi"} << 32;
+    QTest::newRow("the last one given wins")
+        << QStringList{"--convert", "--jobs", "4", "--jobs", "2", "a.avi"} << 2;
+}
+
+void BatchLogicTest::readsTheJobCount()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, jobs);
+    const LaunchCommand command = ParseLaunchCommand(args);
+    QCOMPARE(command.mode, LaunchMode::Convert);
+    QCOMPARE(command.files, QStringList{"a.avi"});
+    QCOMPARE(command.jobs, jobs);
+    // The machine's count is one a batch can run with.
+    QVERIFY(DefaultBatchJobs() >= 1 && DefaultBatchJobs() <= kMaxBatchJobs);
+}
+
 void BatchLogicTest::refusesBadUsage_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -158,6 +184,35 @@ void BatchLogicTest::refusesBadUsage_data()
     QTest::newRow("batch option without --convert")
         << QStringList{"--overwrite", "a.avi"} << "option --overwrite goes only with --convert"
         << "l'option --overwrite ne va qu'avec --convert";
+    QTest::newRow("no files at once") << QStringList{"--convert", "--jobs", "0", "a.avi"}
+                                      << "option --jobs takes a number from 1 to 32, not '0'"
+                                      << "l'option --jobs attend un nombre de 1 à 32, pas « 0 »";
+    QTest::newRow("more files at once than the largest")
+        << QStringList{"--convert", "--jobs=33", "a.avi"}
+        << "option --jobs takes a number from 1 to 32, not '33'"
+        << "l'option --jobs attend un nombre de 1 à 32, pas « 33 »";
+    QTest::newRow("a negative count") << QStringList{"--convert", "--jobs", "-2", "a.avi"}
+                                      << "option --jobs takes a number from 1 to 32, not '-2'"
+                                      << "l'option --jobs attend";
+    QTest::newRow("a word") << QStringList{"--convert", "--jobs", "all", "a.avi"}
+                            << "option --jobs takes a number from 1 to 32, not 'all'"
+                            << "l'option --jobs attend";
+    QTest::newRow("a sign or a blank") << QStringList{"--convert", "--jobs= +2", "a.avi"}
+                                       << "option --jobs takes a number from 1 to 32, not ' +2'"
+                                       << "l'option --jobs attend";
+    QTest::newRow("a huge number")
+        << QStringList{"--convert", "--jobs", "99999999999999999999", "a.avi"}
+        << "option --jobs takes a number from 1 to 32, not '99999999999999999999'"
+        << "l'option --jobs attend";
+    QTest::newRow("an empty count") << QStringList{"--convert", "--jobs=", "a.avi"}
+                                    << "option --jobs takes a number from 1 to 32, not ''"
+                                    << "l'option --jobs attend";
+    QTest::newRow("no count") << QStringList{"--convert", "a.avi", "--jobs"}
+                              << "option --jobs needs a value"
+                              << "l'option --jobs attend une valeur";
+    QTest::newRow("a job count without --convert")
+        << QStringList{"--jobs", "2", "a.avi"} << "option --jobs goes only with --convert"
+        << "l'option --jobs ne va qu'avec --convert";
 }
 
 void BatchLogicTest::refusesBadUsage()

@@ -11,12 +11,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
+#include <sys/stat.h>
 
 using namespace vexo;
 
@@ -26,9 +28,12 @@ struct Script
 {
     bool engineSucceeds = true;
     int injectorMs = 300;
+    QHash<QString, int> engineMs; // by output file name; 0 when not named
     std::function<void()> onInjectorStart;
+    std::function<void(const QString &)> onEngineStart; // with the engine's path
     QStringList started;
     QStringList stopped;
+    QList<ino_t> engineFiles; // the inode of each engine started
 };
 
 class StandIn : public ProcessRunner
@@ -40,6 +45,12 @@ public:
     {
         m_name = QFileInfo(program).fileName();
         m_script.started << m_name;
+        struct stat info;
+        if (m_name == QLatin1String("ffmpeg") &&
+            ::stat(QFile::encodeName(program).constData(), &info) == 0)
+            m_script.engineFiles << info.st_ino;
+        if (m_name == QLatin1String("ffmpeg") && m_script.onEngineStart)
+            m_script.onEngineStart(program);
         m_running = true;
         if (m_name == QLatin1String("ffmpeg")) {
             if (m_script.engineSucceeds) {
@@ -47,7 +58,8 @@ public:
                 if (out.open(QIODevice::WriteOnly))
                     out.write("FLV converted");
             }
-            QTimer::singleShot(0, this, [this] { end(m_script.engineSucceeds); });
+            QTimer::singleShot(m_script.engineMs.value(QFileInfo(arguments.last()).fileName()),
+                               this, [this] { end(m_script.engineSucceeds); });
             return;
         }
         if (m_script.onInjectorStart)
@@ -109,14 +121,18 @@ class BatchRunnerTest : public QObject
 private slots:
     void init();
     void cleanup();
+    void letsAFinishedConversionEndItsInjector_data();
     void letsAFinishedConversionEndItsInjector();
+    void takesAFailureAtAStopAsTheStop_data();
     void takesAFailureAtAStopAsTheStop();
+    void writesTheToolsOutOncePerRun();
+    void reportsInTheOrderGiven();
     void answersTheEnginesOverwriteQuestion_data();
     void answersTheEnginesOverwriteQuestion();
 
 private:
     int run(BatchRunner &runner);
-    BatchRunner *makeRunner();
+    BatchRunner *makeRunner(int jobs = 1);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<PrivateFolder> m_tempDir;
@@ -152,9 +168,10 @@ void BatchRunnerTest::cleanup()
     std::fclose(m_err);
 }
 
-BatchRunner *BatchRunnerTest::makeRunner()
+BatchRunner *BatchRunnerTest::makeRunner(int jobs)
 {
     auto *runner = new BatchRunner(BatchSettings(), m_items, false, *m_tempDir);
+    runner->setJobCount(jobs);
     m_console->follow(*runner, Verbosity::Normal);
     runner->setRunnerFactory([this] { return std::make_unique<StandIn>(m_script); });
     return runner;
@@ -170,28 +187,103 @@ int BatchRunnerTest::run(BatchRunner &runner)
     return exitCode;
 }
 
+void BatchRunnerTest::letsAFinishedConversionEndItsInjector_data()
+{
+    QTest::addColumn<int>("jobs");
+    QTest::addColumn<QStringList>("started");
+    QTest::addColumn<QString>("problems");
+    // One at a time, the second file has not started; two at once, both engines are done.
+    QTest::newRow("one at a time")
+        << 1 << QStringList{"ffmpeg", "tagstamp"} << "[2/2] b.avi  not done\n";
+    QTest::newRow("two at once") << 2 << QStringList{"ffmpeg", "ffmpeg", "tagstamp", "tagstamp"}
+                                 << "";
+}
+
 void BatchRunnerTest::letsAFinishedConversionEndItsInjector()
 {
-    std::unique_ptr<BatchRunner> runner(makeRunner());
+    QFETCH(int, jobs);
+    QFETCH(QStringList, started);
+    QFETCH(QString, problems);
+    std::unique_ptr<BatchRunner> runner(makeRunner(jobs));
     m_script.onInjectorStart = [&] { runner->stop(SIGINT); };
     QCOMPARE(run(*runner), 130);
-    QCOMPARE(m_script.started, QStringList({"ffmpeg", "tagstamp"}));
+    QCOMPARE(m_script.started, started);
     QCOMPARE(m_script.stopped, QStringList());
     QVERIFY(readAll(m_out).contains("[1/2] a.avi  converted: " + m_items[0].output));
-    QCOMPARE(readAll(m_err), QString("[2/2] b.avi  not done\n"));
-    QVERIFY(!QFile::exists(m_items[1].output));
+    QCOMPARE(readAll(m_err), problems);
+    QCOMPARE(QFile::exists(m_items[1].output), jobs > 1);
+}
+
+void BatchRunnerTest::takesAFailureAtAStopAsTheStop_data()
+{
+    QTest::addColumn<int>("jobs");
+    QTest::addColumn<QString>("problems");
+    QTest::newRow("one at a time")
+        << 1 << "[1/2] a.avi  stopped, not converted\n[2/2] b.avi  not done\n";
+    // The stop reaches the other running file too.
+    QTest::newRow("two at once")
+        << 2 << "[1/2] a.avi  stopped, not converted\n[2/2] b.avi  stopped, not converted\n";
 }
 
 void BatchRunnerTest::takesAFailureAtAStopAsTheStop()
 {
-    std::unique_ptr<BatchRunner> runner(makeRunner());
+    QFETCH(int, jobs);
+    QFETCH(QString, problems);
+    std::unique_ptr<BatchRunner> runner(makeRunner(jobs));
     m_script.engineSucceeds = false;
     // The engine saw Ctrl-C and ended; the batch's own notice is still on its way.
     runner->setPendingStop([] { return int(SIGINT); });
     QCOMPARE(run(*runner), 130);
-    QCOMPARE(readAll(m_err),
-             QString("[1/2] a.avi  stopped, not converted\n[2/2] b.avi  not done\n"));
+    QCOMPARE(readAll(m_err), problems);
     QVERIFY(readAll(m_out).contains("Converted: 0   Skipped: 0   Failed: 0   Not done: 2"));
+}
+
+void BatchRunnerTest::writesTheToolsOutOncePerRun()
+{
+    const QString input = m_dir->filePath("c.avi");
+    QVERIFY(QFile::copy(m_items[0].input, input));
+    m_items.append({input, m_dir->filePath("c.flv")});
+    std::unique_ptr<BatchRunner> runner(makeRunner(2));
+    QCOMPARE(run(*runner), 0);
+    QCOMPARE(m_script.started.count("ffmpeg"), 3);
+    // One file for the three engines.
+    QCOMPARE(m_script.engineFiles.size(), 3);
+    QCOMPARE(m_script.engineFiles[1], m_script.engineFiles[0]);
+    QCOMPARE(m_script.engineFiles[2], m_script.engineFiles[0]);
+
+    // A tool that has gone from the folder is written out again for the next file.
+    for (const BatchItem &item : m_items)
+        QVERIFY(QFile::remove(item.output));
+    m_script = Script();
+    m_script.onEngineStart = [](const QString &engine) { QFile::remove(engine); };
+    std::unique_ptr<BatchRunner> again(makeRunner(1));
+    QCOMPARE(run(*again), 0);
+    QCOMPARE(m_script.engineFiles.size(), 3);
+}
+
+void BatchRunnerTest::reportsInTheOrderGiven()
+{
+    const QString input = m_dir->filePath("c.avi");
+    QVERIFY(QFile::copy(m_items[0].input, input));
+    m_items.append({input, m_dir->filePath("c.flv")});
+    m_script.injectorMs = 0;
+    // The first file takes longest: the two after it end first.
+    m_script.engineMs.insert("a.flv", 400);
+    std::unique_ptr<BatchRunner> runner(makeRunner(2));
+    QList<qsizetype> started, done;
+    connect(runner.get(), &BatchRunner::itemStarted, this,
+            [&](qsizetype index) { started << index; });
+    connect(runner.get(), &BatchRunner::itemDone, this, [&](qsizetype index) { done << index; });
+    QCOMPARE(run(*runner), 0);
+    QCOMPARE(started, QList<qsizetype>({0, 1, 2}));
+    // The engine tells each end as it comes; the console keeps the order given.
+    QCOMPARE(done, QList<qsizetype>({1, 2, 0}));
+    const QString out = readAll(m_out);
+    const qsizetype a = out.indexOf("[1/3] a.avi  converted");
+    const qsizetype b = out.indexOf("[2/3] b.avi  converted");
+    const qsizetype c = out.indexOf("[3/3] c.avi  converted");
+    QVERIFY2(a >= 0 && a < b && b < c, qPrintable(out));
+    QVERIFY(out.indexOf("Converted: 3   Skipped: 0   Failed: 0") > c);
 }
 
 void BatchRunnerTest::answersTheEnginesOverwriteQuestion_data()

@@ -3,8 +3,7 @@
 #include "core/encoding/child_process_runner.h"
 #include "core/encoding/job_rules.h"
 #include "core/encoding/option_string.h"
-#include "core/items/embedded_items.h"
-#include "core/temp/private_folder.h"
+#include "core/encoding/tool_files.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -24,7 +23,7 @@ EncodingJobRequest MakeJobRequest(const Settings &settings, const SharedValues &
 }
 
 EncodingJob::EncodingJob(PrivateFolder &tempDir, QObject *parent)
-    : QObject(parent), m_tempDir(tempDir)
+    : QObject(parent), m_tools(std::make_shared<ToolFiles>(tempDir))
 {}
 
 EncodingJob::~EncodingJob()
@@ -37,6 +36,12 @@ EncodingJob::~EncodingJob()
 void EncodingJob::setRunnerFactory(RunnerFactory factory)
 {
     m_runnerFactory = std::move(factory);
+}
+
+void EncodingJob::setToolFiles(std::shared_ptr<ToolFiles> tools)
+{
+    if (tools)
+        m_tools = std::move(tools);
 }
 
 void EncodingJob::start(const EncodingJobRequest &request)
@@ -86,11 +91,7 @@ bool EncodingJob::enterStage(Stage stage)
 
 QString EncodingJob::extract(const char *name)
 {
-    const Result<QString> folder = m_tempDir.path();
-    const Result<QString> written =
-        folder ? ExtractEmbeddedItem(QStringLiteral("EXEFILE"), QString::fromLatin1(name),
-                                     folder.value())
-               : folder;
+    const Result<QString> written = m_tools->path(QString::fromLatin1(name));
     if (!written) {
         finish(JobOutcome::ExtractionFailed, written.error());
         return {};

@@ -17,6 +17,7 @@
 namespace vexo {
 
 class PrivateFolder;
+class ToolFiles;
 
 struct EncodingJobRequest
 {
@@ -78,6 +79,9 @@ public:
 
     // Unset or null: each tool runs as a real ChildProcessRunner.
     void setRunnerFactory(RunnerFactory factory);
+    // Jobs that run side by side share the tools written out; by default a job
+    // has its own, written out once for all its runs.
+    void setToolFiles(std::shared_ptr<ToolFiles> tools);
 
     // Ignored while a job runs. finished may come before start returns.
     void start(const EncodingJobRequest &request);
@@ -113,7 +117,7 @@ private:
     void checkOutput();
     void finish(JobOutcome outcome, const UserText &message = {});
 
-    PrivateFolder &m_tempDir;
+    std::shared_ptr<ToolFiles> m_tools;
     RunnerFactory m_runnerFactory;
     std::unique_ptr<ProcessRunner> m_runner;
     EncodingJobRequest m_request;

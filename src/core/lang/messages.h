@@ -87,6 +87,7 @@ enum class MessageId
     BatchMissingValue,
     BatchConvertOnly,
     BatchUnknownPreset,
+    BatchBadJobs,
     BatchNoFiles,
     BatchUnreadableOptionFile,
     BatchBadColour,
@@ -249,7 +250,7 @@ inline constexpr std::array<MessageRow, std::size_t(MessageId::Count)> kMessages
     {MessageId::ReasonExists, QT_TRANSLATE_NOOP3("Messages", "File exists", "ReasonExists")},
     {MessageId::ReasonBusy,
      QT_TRANSLATE_NOOP3("Messages", "Device or resource busy", "ReasonBusy")},
-    //: %1 the presets' names.
+    //: %1 the presets' names, %2 the default count of files at once, %3 the largest.
     {MessageId::BatchUsage,
      QT_TRANSLATE_NOOP3(
          "Messages",
@@ -257,7 +258,7 @@ inline constexpr std::array<MessageRow, std::size_t(MessageId::Count)> kMessages
          "  vexo [FILE]\n"
          "      opens the window with FILE in the input field\n"
          "  vexo --convert [OPTIONS] FILE...\n"
-         "      converts each FILE in turn; no window\n"
+         "      converts each FILE, several at once; no window\n"
          "\n"
          "Options of --convert, applied in the order given to the window's start\n"
          "settings:\n"
@@ -268,6 +269,8 @@ inline constexpr std::array<MessageRow, std::size_t(MessageId::Count)> kMessages
          "                        the window derives them)\n"
          "  --overwrite           replace existing outputs (default: keep them, and\n"
          "                        report the file as skipped)\n"
+         "  --jobs N              convert N files at once, 1 to %3 (default: one per\n"
+         "                        processor core, %2 here)\n"
          "  --quiet               print problems only\n"
          "  --verbose             print the command lines and the tools' output too\n"
          "  --help                print this help\n"
@@ -291,6 +294,10 @@ inline constexpr std::array<MessageRow, std::size_t(MessageId::Count)> kMessages
     //: %1 the name, %2 the presets' names.
     {MessageId::BatchUnknownPreset,
      QT_TRANSLATE_NOOP3("Messages", "unknown preset: %1 (%2)", "BatchUnknownPreset")},
+    //: %1 the largest count, %2 the value given.
+    {MessageId::BatchBadJobs,
+     QT_TRANSLATE_NOOP3("Messages", "option --jobs takes a number from 1 to %1, not '%2'",
+                        "BatchBadJobs")},
     {MessageId::BatchNoFiles,
      QT_TRANSLATE_NOOP3("Messages", "no files to convert", "BatchNoFiles")},
     //: %1 the file, %2 why.
