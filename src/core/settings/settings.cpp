@@ -88,6 +88,12 @@ bool TypingLimitDiscards(qsizetype length, qsizetype selectedLength, const QStri
     return length - selectedLength + typed.size() > maxLength;
 }
 
+bool ModifiedKeyTypes(Qt::KeyboardModifiers modifiers, const QString &typed)
+{
+    return (modifiers & (Qt::AltModifier | Qt::MetaModifier)) && !typed.isEmpty() &&
+           typed.front().isPrint();
+}
+
 bool DigitFilterDiscards(int key, const QString &typed)
 {
     if (typed.isEmpty())

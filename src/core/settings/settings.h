@@ -88,4 +88,8 @@ bool DigitFilterDiscards(int key, const QString &typed);
 bool TypingLimitDiscards(qsizetype length, qsizetype selectedLength, const QString &typed,
                          int maxLength);
 
+// A key pressed with Alt or Meta belongs to a menu or the desktop, never to
+// the field that has focus: true when such a press would type a character.
+bool ModifiedKeyTypes(Qt::KeyboardModifiers modifiers, const QString &typed);
+
 } // namespace vexo
