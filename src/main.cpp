@@ -33,7 +33,11 @@ int main(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(AppTitle());
+    // The short name becomes the windows' class, which the menu entry's
+    // StartupWMClass names; no stored file follows from it. Titles and
+    // message boxes show the full name.
+    QApplication::setApplicationName(QStringLiteral("vexo"));
+    QApplication::setApplicationDisplayName(AppTitle());
     // Lets the desktop match the window to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("net.vexovov.Vexo"));
     // What a killed earlier run left behind: its private folder with the tools.

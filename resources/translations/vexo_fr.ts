@@ -754,6 +754,113 @@ Préréglages : %1
         <translation>   Durée totale : %1</translation>
     </message>
     <message>
+        <source>Browse for the input video</source>
+        <comment>AccessBrowseInput</comment>
+        <translation>Parcourir : vidéo à convertir</translation>
+    </message>
+    <message>
+        <source>Browse for the output file</source>
+        <comment>AccessBrowseOutput</comment>
+        <translation>Parcourir : fichier de sortie</translation>
+    </message>
+    <message>
+        <source>Save the settings to an option file</source>
+        <comment>AccessSaveOptions</comment>
+        <translation>Enregistrer les réglages dans un fichier d&apos;options</translation>
+    </message>
+    <message>
+        <source>Load an option file</source>
+        <comment>AccessOpenOptions</comment>
+        <translation>Charger un fichier d&apos;options</translation>
+    </message>
+    <message>
+        <source>Padding colour</source>
+        <comment>AccessPadColour</comment>
+        <translation>Couleur des bandes</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>AccessPartOf</comment>
+        <extracomment>%1: the box&apos;s heading (Padding, Crop), %2: its side.</extracomment>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>top</source>
+        <comment>AccessTop</comment>
+        <translation>haut</translation>
+    </message>
+    <message>
+        <source>left</source>
+        <comment>AccessLeft</comment>
+        <translation>gauche</translation>
+    </message>
+    <message>
+        <source>right</source>
+        <comment>AccessRight</comment>
+        <translation>droite</translation>
+    </message>
+    <message>
+        <source>bottom</source>
+        <comment>AccessBottom</comment>
+        <translation>bas</translation>
+    </message>
+    <message>
+        <source>Options to add</source>
+        <comment>AccessAddedOptions</comment>
+        <translation>Options à ajouter</translation>
+    </message>
+    <message>
+        <source>Command line</source>
+        <comment>AccessCommandLine</comment>
+        <translation>Ligne de commande</translation>
+    </message>
+    <message>
+        <source>Encoding finished: %1</source>
+        <comment>NotifyJobDone</comment>
+        <extracomment>%1: the output file&apos;s name.</extracomment>
+        <translation>Encodage terminé : %1</translation>
+    </message>
+    <message>
+        <source>Encoding failed: %1</source>
+        <comment>NotifyJobFailed</comment>
+        <extracomment>%1: the input file&apos;s name.</extracomment>
+        <translation>Échec de l&apos;encodage : %1</translation>
+    </message>
+    <message>
+        <source>%1 of %2 files converted</source>
+        <comment>NotifyBatchDone</comment>
+        <extracomment>%1: files converted, %2: files given.</extracomment>
+        <translation>%1 fichiers sur %2 convertis</translation>
+    </message>
+    <message>
+        <source>%1 files were chosen.
+Convert all of them with the current settings, or take only the last one?</source>
+        <comment>SeveralFilesQuestion</comment>
+        <extracomment>%1: how many files.</extracomment>
+        <translation>%1 fichiers ont été choisis.
+Les convertir tous avec les réglages actuels, ou ne prendre que le dernier ?</translation>
+    </message>
+    <message>
+        <source>Convert all, each beside its video</source>
+        <comment>SeveralFilesBeside</comment>
+        <translation>Tout convertir, chacun à côté de sa vidéo</translation>
+    </message>
+    <message>
+        <source>Convert all into a folder...</source>
+        <comment>SeveralFilesFolder</comment>
+        <translation>Tout convertir dans un dossier...</translation>
+    </message>
+    <message>
+        <source>Only the last</source>
+        <comment>SeveralFilesLast</comment>
+        <translation>Seulement le dernier</translation>
+    </message>
+    <message>
+        <source>Not converted:</source>
+        <comment>BatchWindowNotDone</comment>
+        <translation>Non convertis :</translation>
+    </message>
+    <message>
         <source>Browsers no longer play FLV video.
 Convert the video with the type &quot;h264&quot; (or the preset &quot;HTML5 MP4 720p&quot;), then write the HTML5 page.</source>
         <comment>WebPageFlv</comment>

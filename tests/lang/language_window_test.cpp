@@ -3,6 +3,7 @@
 // places that move, the output heading while video is off, the editor
 // shown or hidden, and the start language taken from the user's locale.
 #include "core/lang/caption_table.h"
+#include "core/lang/mnemonics.h"
 #include "ui/about/about_box.h"
 #include "ui/main_window/main_window.h"
 #include "ui/web/html_code_editor.h"
@@ -29,11 +30,14 @@ QString givenLanguageName()
     return g_languageName;
 }
 
-// The caption a control shows: a menu's title, anything else's text.
+// The caption a control shows: a menu's title, anything else's text; a
+// menu entry's as read, without its Alt key's mark.
 QString captionOf(const QObject *control)
 {
     if (auto *menu = qobject_cast<const QMenu *>(control))
-        return menu->title();
+        return WithoutMnemonic(menu->title());
+    if (qobject_cast<const QAction *>(control))
+        return WithoutMnemonic(control->property("text").toString());
     return control->property("text").toString();
 }
 
@@ -344,13 +348,13 @@ void LanguageWindowTest::offersEveryLanguageInTheMenu()
     QCOMPARE(menu->actions().size(), qsizetype(kLanguages.size()));
     QAction *item = menu->actions().at(row);
     QCOMPARE(item->objectName(), QString::fromLatin1(language.menuEntry));
-    QCOMPARE(item->text(), QString::fromUtf8(language.menuCaption));
+    QCOMPARE(captionOf(item), QString::fromUtf8(language.menuCaption));
     item->trigger();
     QCOMPARE(m_window->model().language(), language.language);
     QCOMPARE(captionOf(mainControl(QStringLiteral("Label3"))),
              CaptionText(captionRow("Label3"), language.language));
     // The entries keep their captions in every language.
-    QCOMPARE(item->text(), QString::fromUtf8(language.menuCaption));
+    QCOMPARE(captionOf(item), QString::fromUtf8(language.menuCaption));
 }
 
 void LanguageWindowTest::editorFollowsTheLanguageItIsToldOf()

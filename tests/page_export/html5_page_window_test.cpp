@@ -159,7 +159,8 @@ void Html5PageWindowTest::entryAndEditorCodeInBothLanguages()
     QFETCH(QString, entry);
     QFETCH(QString, posterHeading);
     m_ui->window->model().setLanguage(language);
-    QCOMPARE(pageItem()->text(), entry);
+    // The caption as shown, without the underline mark of its Alt key.
+    QCOMPARE(pageItem()->text().remove(QLatin1Char('&')), entry);
     // Third in its submenu, after the two Flash pages.
     QCOMPARE(m_ui->window->findChild<QMenu *>(QStringLiteral("HTMLPage1"))
                  ->actions()

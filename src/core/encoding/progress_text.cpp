@@ -31,4 +31,12 @@ QString ProgressLabelText(const vexo::EngineProgress &progress, Language languag
     return text;
 }
 
+QString TitleWithProgress(const QString &title, std::optional<double> percent)
+{
+    if (!percent)
+        return title;
+    const int whole = int(std::clamp(*percent, 0.0, 100.0));
+    return QStringLiteral("%1 % - %2").arg(whole).arg(title);
+}
+
 } // namespace vexo

@@ -5,6 +5,7 @@
 #include "core/lang/language.h"
 
 #include <QString>
+#include <optional>
 #include <vexo/engine_progress.h>
 
 namespace vexo {
@@ -15,5 +16,9 @@ int NextProgressBlockLeft(int left);
 // "42 %  0:12 left" (or its French text); the percentage alone while the
 // speed is unknown or not yet steady; empty when the length is unknown or the engine has ended.
 QString ProgressLabelText(const vexo::EngineProgress &progress, Language language);
+
+// The window's title while a job runs: its whole percentage first
+// ("45 % - title"), so that a task bar shows it; `title` alone without one.
+QString TitleWithProgress(const QString &title, std::optional<double> percent);
 
 } // namespace vexo

@@ -112,6 +112,29 @@ enum class MessageId
     BatchSummary,
     BatchSummaryNotDone,
     BatchTotalTime,
+    // Accessible names of controls whose caption is a picture or elsewhere.
+    AccessBrowseInput,
+    AccessBrowseOutput,
+    AccessSaveOptions,
+    AccessOpenOptions,
+    AccessPadColour,
+    AccessPartOf,
+    AccessTop,
+    AccessLeft,
+    AccessRight,
+    AccessBottom,
+    AccessAddedOptions,
+    AccessCommandLine,
+    // Desktop notifications at the end of a job or batch.
+    NotifyJobDone,
+    NotifyJobFailed,
+    NotifyBatchDone,
+    // Several files opened or dropped at once, converted in the window.
+    SeveralFilesQuestion,
+    SeveralFilesBeside,
+    SeveralFilesFolder,
+    SeveralFilesLast,
+    BatchWindowNotDone,
 
     Count
 };
@@ -369,6 +392,49 @@ inline constexpr std::array<MessageRow, std::size_t(MessageId::Count)> kMessages
     //: %1 m:ss, ends the summary.
     {MessageId::BatchTotalTime,
      QT_TRANSLATE_NOOP3("Messages", "   Total time: %1", "BatchTotalTime")},
+    {MessageId::AccessBrowseInput,
+     QT_TRANSLATE_NOOP3("Messages", "Browse for the input video", "AccessBrowseInput")},
+    {MessageId::AccessBrowseOutput,
+     QT_TRANSLATE_NOOP3("Messages", "Browse for the output file", "AccessBrowseOutput")},
+    {MessageId::AccessSaveOptions,
+     QT_TRANSLATE_NOOP3("Messages", "Save the settings to an option file", "AccessSaveOptions")},
+    {MessageId::AccessOpenOptions,
+     QT_TRANSLATE_NOOP3("Messages", "Load an option file", "AccessOpenOptions")},
+    {MessageId::AccessPadColour,
+     QT_TRANSLATE_NOOP3("Messages", "Padding colour", "AccessPadColour")},
+    //: %1: the heading of a box or group (Padding, Video), %2: the part (a side, a caption).
+    {MessageId::AccessPartOf, QT_TRANSLATE_NOOP3("Messages", "%1: %2", "AccessPartOf")},
+    {MessageId::AccessTop, QT_TRANSLATE_NOOP3("Messages", "top", "AccessTop")},
+    {MessageId::AccessLeft, QT_TRANSLATE_NOOP3("Messages", "left", "AccessLeft")},
+    {MessageId::AccessRight, QT_TRANSLATE_NOOP3("Messages", "right", "AccessRight")},
+    {MessageId::AccessBottom, QT_TRANSLATE_NOOP3("Messages", "bottom", "AccessBottom")},
+    {MessageId::AccessAddedOptions,
+     QT_TRANSLATE_NOOP3("Messages", "Options to add", "AccessAddedOptions")},
+    {MessageId::AccessCommandLine,
+     QT_TRANSLATE_NOOP3("Messages", "Command line", "AccessCommandLine")},
+    //: %1: the output file's name.
+    {MessageId::NotifyJobDone,
+     QT_TRANSLATE_NOOP3("Messages", "Encoding finished: %1", "NotifyJobDone")},
+    //: %1: the input file's name.
+    {MessageId::NotifyJobFailed,
+     QT_TRANSLATE_NOOP3("Messages", "Encoding failed: %1", "NotifyJobFailed")},
+    //: %1: files converted, %2: files given.
+    {MessageId::NotifyBatchDone,
+     QT_TRANSLATE_NOOP3("Messages", "%1 of %2 files converted", "NotifyBatchDone")},
+    //: %1: how many files.
+    {MessageId::SeveralFilesQuestion,
+     QT_TRANSLATE_NOOP3("Messages",
+                        "%1 files were chosen.\nConvert all of them with the current settings, or "
+                        "take only the last one?",
+                        "SeveralFilesQuestion")},
+    {MessageId::SeveralFilesBeside,
+     QT_TRANSLATE_NOOP3("Messages", "Convert all, each beside its video", "SeveralFilesBeside")},
+    {MessageId::SeveralFilesFolder,
+     QT_TRANSLATE_NOOP3("Messages", "Convert all into a folder...", "SeveralFilesFolder")},
+    {MessageId::SeveralFilesLast,
+     QT_TRANSLATE_NOOP3("Messages", "Only the last", "SeveralFilesLast")},
+    {MessageId::BatchWindowNotDone,
+     QT_TRANSLATE_NOOP3("Messages", "Not converted:", "BatchWindowNotDone")},
 }};
 
 namespace message_table_checks {

@@ -100,6 +100,12 @@ bool DigitEditDiscards(const QString &before, const QString &after, int maxLengt
     return maxLength > 0 && after.size() > maxLength && after.size() > before.size();
 }
 
+bool ModifiedKeyTypes(Qt::KeyboardModifiers modifiers, const QString &typed)
+{
+    return (modifiers & (Qt::AltModifier | Qt::MetaModifier)) && !typed.isEmpty() &&
+           typed.front().isPrint();
+}
+
 bool DigitFilterDiscards(int key, const QString &typed)
 {
     if (typed.isEmpty())

@@ -93,4 +93,8 @@ bool TypingLimitDiscards(qsizetype length, qsizetype selectedLength, const QStri
 // `maxLength` (0: none) and the text before it.
 bool DigitEditDiscards(const QString &before, const QString &after, int maxLength);
 
+// A key pressed with Alt or Meta belongs to a menu or the desktop, never to
+// the field that has focus: true when such a press would type a character.
+bool ModifiedKeyTypes(Qt::KeyboardModifiers modifiers, const QString &typed);
+
 } // namespace vexo

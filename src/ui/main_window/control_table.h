@@ -5,6 +5,7 @@
 // only through them; a name that is in no table does not compile.
 #pragma once
 
+#include "core/lang/accessible_names.h"
 #include "core/lang/caption_table.h"
 #include "core/settings/panel_rules.h"
 #include "core/settings/settings_controls.h"
@@ -79,65 +80,65 @@ inline constexpr std::array<WindowControl, 83> kWindowControls{{
     {"ImagePlay", CK::Picture, 59, 464, 0, 0, nullptr, 0, 0, true},
     {"LabelFinal", CK::ClickLabel, 75, 460, 0, 0, ""},
     // On top of the picture and the caption: the whole button is one target.
-    {"Label4", CK::ClickLabel, 19, 403, 150, 49, ""},
+    {"Label4", CK::ClickLabel, 19, 403, 150, 49, "", 13},
     // Options and presets
     {"LabelOption", CK::Label, 424, 8, 0, 0, "Options :"},
-    {"Preset", CK::List, 516, 11, 137, 21, nullptr, 13},
-    {"ImageSave", CK::Picture, 660, 11},
-    {"ImageOpen", CK::Picture, 688, 11},
+    {"Preset", CK::List, 516, 11, 137, 21, nullptr, 14},
+    {"ImageSave", CK::Picture, 660, 11, 0, 0, nullptr, 15},
+    {"ImageOpen", CK::Picture, 688, 11, 0, 0, nullptr, 16},
     // Video group
     {"Video", CK::Label, 432, 46, 0, 0, "Video"},
-    {"CheckVideo", CK::CheckBox, 480, 48, 12, 12, nullptr, 14},
+    {"CheckVideo", CK::CheckBox, 480, 48, 12, 12, nullptr, 17},
     {"LabelEnableVideo", CK::Label, 496, 48},
-    {"ComboBoxVT", CK::List, 624, 45, 83, 21, nullptr, 15},
-    {"CheckBoxHQ", CK::CheckBox, 432, 80, 85, 17, nullptr, 16},
-    {"CheckBoxDE", CK::CheckBox, 528, 80, 81, 17, "Deinterlace", 17},
-    {"CheckBoxMD", CK::CheckBox, 624, 80, 73, 17, "MetaData", 40},
+    {"ComboBoxVT", CK::List, 624, 45, 83, 21, nullptr, 18},
+    {"CheckBoxHQ", CK::CheckBox, 432, 80, 85, 17, nullptr, 19},
+    {"CheckBoxDE", CK::CheckBox, 528, 80, 81, 17, "Deinterlace", 20},
+    {"CheckBoxMD", CK::CheckBox, 624, 80, 73, 17, "MetaData", 44},
     {"StaticText1", CK::Label, 432, 112},
     {"StaticText2", CK::Label, 528, 112},
     {"StaticText3", CK::Label, 624, 112},
-    {"VideoSize", CK::List, 432, 129, 81, 21, nullptr, 19},
-    {"VideoFramerate", CK::List, 528, 129, 81, 21, nullptr, 20},
-    {"VideoBitrate", CK::List, 624, 129, 81, 21, nullptr, 21},
+    {"VideoSize", CK::List, 432, 129, 81, 21, nullptr, 22},
+    {"VideoFramerate", CK::List, 528, 129, 81, 21, nullptr, 23},
+    {"VideoBitrate", CK::List, 624, 129, 81, 21, nullptr, 24},
     {"StaticText8", CK::Label, 432, 167},
     {"StaticText9", CK::Label, 528, 167},
-    {"EditStartOffset", CK::Edit, 432, 184, 57, 21, nullptr, 22},
+    {"EditStartOffset", CK::Edit, 432, 184, 57, 21, nullptr, 25},
     {"StaticText10", CK::Label, 492, 188, 0, 0, "sec"},
-    {"EditDuration", CK::Edit, 528, 184, 57, 21, nullptr, 23},
+    {"EditDuration", CK::Edit, 528, 184, 57, 21, nullptr, 26},
     {"StaticText11", CK::Label, 588, 188, 0, 0, "sec"},
-    {"CheckBoxSQ", CK::CheckBox, 432, 224, 81, 17, nullptr, 18},
+    {"CheckBoxSQ", CK::CheckBox, 432, 224, 81, 17, nullptr, 21},
     {"StaticText17", CK::Label, 480, 247},
     {"StaticText18", CK::Label, 568, 247},
-    {"PadTop", CK::Edit, 488, 264, 25, 21, nullptr, 24, 4},
-    {"PadLeft", CK::Edit, 472, 288, 25, 21, nullptr, 25, 4},
-    {"PadRight", CK::Edit, 504, 288, 25, 21, nullptr, 26, 4},
-    {"PadBottom", CK::Edit, 488, 312, 25, 21, nullptr, 27, 4},
-    {"CropTop", CK::Edit, 568, 264, 25, 21, nullptr, 28, 4},
-    {"CropLeft", CK::Edit, 552, 288, 25, 21, nullptr, 29, 4},
-    {"CropRight", CK::Edit, 584, 288, 25, 21, nullptr, 30, 4},
-    {"CropBottom", CK::Edit, 568, 312, 25, 21, nullptr, 31, 4},
+    {"PadTop", CK::Edit, 488, 264, 25, 21, nullptr, 27, 4},
+    {"PadLeft", CK::Edit, 472, 288, 25, 21, nullptr, 28, 4},
+    {"PadRight", CK::Edit, 504, 288, 25, 21, nullptr, 29, 4},
+    {"PadBottom", CK::Edit, 488, 312, 25, 21, nullptr, 30, 4},
+    {"CropTop", CK::Edit, 568, 264, 25, 21, nullptr, 32, 4},
+    {"CropLeft", CK::Edit, 552, 288, 25, 21, nullptr, 33, 4},
+    {"CropRight", CK::Edit, 584, 288, 25, 21, nullptr, 34, 4},
+    {"CropBottom", CK::Edit, 568, 312, 25, 21, nullptr, 35, 4},
     // The chooser lies unseen beneath the swatch that opens it.
-    {"NxColorPicker1", CK::Panel, 426, 300, 15, 9, nullptr, 41, 0, true},
-    {"PanelColor", CK::ClickLabel, 426, 288, 31, 21, ""},
+    {"NxColorPicker1", CK::Panel, 426, 300, 15, 9, nullptr, 45, 0, true},
+    {"PanelColor", CK::ClickLabel, 426, 288, 31, 21, "", 31},
     {"StaticText7", CK::Label, 624, 272, 0, 0, "Aspect Ratio :"},
-    {"ComboAspect", CK::List, 624, 288, 81, 21, nullptr, 32},
+    {"ComboAspect", CK::List, 624, 288, 81, 21, nullptr, 36},
     // Audio group
     {"Audio", CK::Label, 432, 350, 0, 0, "Audio"},
-    {"CheckAudio", CK::CheckBox, 480, 352, 12, 12, nullptr, 33},
+    {"CheckAudio", CK::CheckBox, 480, 352, 12, 12, nullptr, 37},
     {"LabelEnableAudio", CK::Label, 496, 352},
-    {"ComboBoxAT", CK::List, 650, 349, 57, 21, nullptr, 34, 0, true},
+    {"ComboBoxAT", CK::List, 650, 349, 57, 21, nullptr, 38, 0, true},
     {"StaticText4", CK::Label, 432, 384},
     {"StaticText5", CK::Label, 528, 384},
     {"StaticText6", CK::Label, 624, 384},
-    {"AudioBitrate", CK::List, 432, 401, 81, 21, nullptr, 35},
-    {"AudioSampling", CK::List, 528, 401, 81, 21, nullptr, 36},
-    {"AudioChannel", CK::List, 624, 401, 81, 21, nullptr, 37},
+    {"AudioBitrate", CK::List, 432, 401, 81, 21, nullptr, 39},
+    {"AudioSampling", CK::List, 528, 401, 81, 21, nullptr, 40},
+    {"AudioChannel", CK::List, 624, 401, 81, 21, nullptr, 41},
     {"StaticText12", CK::Label, 440, 442, 0, 0, "Volume :"},
-    {"TrackBar1", CK::TrackBar, 432, 456, 150, 25, nullptr, 38},
+    {"TrackBar1", CK::TrackBar, 432, 456, 150, 25, nullptr, 42},
     {"StaticText13", CK::Label, 440, 484, 0, 0, "Min"},
     {"StaticText14", CK::Label, 490, 484, 0, 0, "Normal"},
     {"StaticText15", CK::Label, 553, 484, 0, 0, "Max"},
-    {"EditVolume", CK::Edit, 584, 458, 25, 17, nullptr, 39, 3},
+    {"EditVolume", CK::Edit, 584, 458, 25, 17, nullptr, 43, 3},
     {"StaticText16", CK::Label, 613, 460, 0, 0, "256 = Normal Volume"},
 }};
 
@@ -336,12 +337,21 @@ constexpr bool coveredControlsAreControls()
     return true;
 }
 
+constexpr bool accessibleNamesNameControls()
+{
+    for (const AccessibleNameRow &row : kAccessibleNames)
+        if (!isControl(row.control) || (row.caption && !isControl(row.caption)))
+            return false;
+    return true;
+}
+
 static_assert(settingsControlsAreControls(),
               "each settings control is a window control of its kind, reached by Tab");
 static_assert(captionsComeFromOnePlace(), "a caption is missing or given twice");
 static_assert(menusComeBeforeTheirEntries(), "a menu entry comes before its menu");
 static_assert(tabPositionsAreOneRun(), "focus positions must run from 1 without gaps");
 static_assert(captionRowsNameControls(), "a caption row names no control of the main window");
+static_assert(accessibleNamesNameControls(), "an accessible name row names no control");
 static_assert(coveredControlsAreControls(), "a cover panel hides something that is not there");
 
 } // namespace control_table_checks

@@ -4,15 +4,20 @@
 #include "core/encoding/job_rules.h"
 #include "core/encoding/progress_text.h"
 #include "core/encoding/result_text.h"
+#include "core/lang/app_title.h"
 #include "core/lang/line_breaks.h"
+#include "core/lang/messages.h"
 #include "core/settings/settings_model.h"
 #include "ui/main_window/console_window.h"
+#include "ui/main_window/desktop_notifier.h"
 #include "ui/main_window/file_name_fields.h"
 #include "ui/main_window/window_controls.h"
 #include "ui/main_window/window_services.h"
 #include "ui/widgets/click_label.h"
 #include "ui/widgets/message_box.h"
 
+#include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
 #include <QUrl>
@@ -78,6 +83,15 @@ void JobPanel::showOutcome(const EncodingJobResult &result)
         return;
 
     const Language language = m_model.language();
+    // A user working in another window hears of the end from the desktop.
+    if (!windowIsActive()) {
+        const bool done = result.outcome != JobOutcome::Failed;
+        DesktopNotifier::notify(AppTitle(),
+                                done ? MessageText(MessageId::NotifyJobDone, language,
+                                                   {QFileInfo(result.outputFile).fileName()})
+                                     : MessageText(MessageId::NotifyJobFailed, language,
+                                                   {QFileInfo(m_names.inputName()).fileName()}));
+    }
     if (result.outcome == JobOutcome::Failed) {
         QString text = JobErrorMessage(language);
         if (!result.message.isEmpty())
@@ -96,6 +110,15 @@ void JobPanel::showOutcome(const EncodingJobResult &result)
     m_resultLine->adjustSize();
     ShowInformationMessage(m_services.window(), JobFinishedMessage(language) + warnings);
     emit resultChanged(m_resultFile);
+}
+
+bool JobPanel::windowIsActive() const
+{
+    // The console and the boxes this window opens count as the window.
+    for (const QWidget *w = QApplication::activeWindow(); w; w = w->parentWidget())
+        if (w == m_services.window())
+            return true;
+    return false;
 }
 
 void JobPanel::clearResult()
@@ -138,11 +161,14 @@ void JobPanel::setBusy(bool busy)
         m_progressTimer->start();
     else
         m_progressTimer->stop();
+    m_services.window()->setWindowTitle(AppTitle());
 }
 
 void JobPanel::showEngineProgress(const EngineProgress &progress)
 {
     m_progressLabel->setText(ProgressLabelText(progress, m_model.language()));
+    if (m_busy && !progress.end)
+        m_services.window()->setWindowTitle(TitleWithProgress(AppTitle(), progress.percent));
 }
 
 void JobPanel::moveProgressBlock()

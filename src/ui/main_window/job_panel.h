@@ -29,6 +29,8 @@ public:
     JobPanel(WindowControls &controls, SettingsModel &model, WindowServices &services,
              FileNameFields &names, QObject *parent = nullptr);
 
+    // Starts a job with the names and settings shown, as "Encode Now !" does.
+    void startEncoding();
     // Hides the last job's result.
     void clearResult();
     // The file the result line names; empty without one.
@@ -45,10 +47,11 @@ signals:
     void resultChanged(const QString &file);
 
 private:
-    void startEncoding();
     // The job has finished: the window is idle again and tells how it went.
     void showOutcome(const EncodingJobResult &result);
     void setBusy(bool busy);
+    // This window or one of its own is the desktop's active window.
+    bool windowIsActive() const;
     void showEngineProgress(const EngineProgress &progress);
     void moveProgressBlock();
     void playResult();

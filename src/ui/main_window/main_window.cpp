@@ -7,11 +7,13 @@
 #include "ui/main_window/file_name_fields.h"
 #include "ui/main_window/help_menu.h"
 #include "ui/main_window/job_panel.h"
+#include "ui/main_window/keyboard_access.h"
 #include "ui/main_window/publisher.h"
 #include "ui/main_window/settings_panel.h"
 #include "ui/web/html_code_editor.h"
 #include "ui/widgets/widget_look.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -56,13 +58,20 @@ MainWindow::MainWindow(QWidget *parent)
     m_publisher = new Publisher(
         m_controls, *m_model, m_services, *m_fileNames, [this] { return htmlEditor(); }, this);
     m_helpMenu = new HelpMenu(m_controls, *m_model, m_services, this);
+    m_keyboard = new KeyboardAccess(this, m_controls);
 
     connect(m_settingsPanel, &SettingsPanel::audioTypeChosen, m_fileNames,
             &FileNameFields::followAudioType);
     connect(m_fileNames, &FileNameFields::namesTouched, m_jobPanel, &JobPanel::clearResult);
     connect(m_jobPanel, &JobPanel::resultChanged, m_publisher, &Publisher::setResultFile);
+    connect(m_keyboard, &KeyboardAccess::startRequested, m_jobPanel, &JobPanel::startEncoding);
     connect(m_model, &SettingsModel::languageChanged, this, &MainWindow::applyLanguage);
     connect(m_controls.menuItem("Exit2"), &QAction::triggered, this, &QWidget::close);
+    // The output field is named by its heading, which the video switch has
+    // rewritten by now (its handler was connected first).
+    connect(m_controls.control<QCheckBox>("CheckVideo"), &QCheckBox::toggled, this,
+            &MainWindow::nameControlsForAccess);
+    nameControlsForAccess();
     connectLanguageMenu();
     connect(m_controls.menuItem("AboutVexoVOVOzezeze1"), &QAction::triggered, this,
             &MainWindow::showAboutBox);

@@ -19,6 +19,7 @@ namespace vexo {
 class FileNameFields;
 class HelpMenu;
 class JobPanel;
+class KeyboardAccess;
 class Publisher;
 class SettingsPanel;
 struct LanguageStep;
@@ -91,6 +92,8 @@ private:
     // Captions and places from the language shown to the model's.
     void retranslate();
     void applyLanguageStep(const vexo::LanguageStep &step);
+    // Each focusable control's accessible name from the captions shown now.
+    void nameControlsForAccess();
     AboutBox *aboutBox();
     HtmlCodeEditor *htmlEditor();
     void showAboutBox();
@@ -105,6 +108,7 @@ private:
     vexo::JobPanel *m_jobPanel;
     vexo::Publisher *m_publisher;
     vexo::HelpMenu *m_helpMenu;
+    vexo::KeyboardAccess *m_keyboard;
     AboutBox *m_about = nullptr;
     HtmlCodeEditor *m_editor = nullptr;
     bool m_shown = false;

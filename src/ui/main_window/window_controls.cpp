@@ -25,7 +25,8 @@ namespace vexo {
 namespace {
 
 const QColor kBlue(0, 0, 255);
-const QColor kRed(255, 0, 0);
+// Deep enough to read at 4.5:1 on the white and the pale options area.
+const QColor kRed(204, 0, 0);
 const QColor kGreen(0, 128, 0);
 const QColor kNavy(0, 0, 128);
 const QColor kOptionsArea(252, 252, 255);
@@ -51,6 +52,7 @@ void setPicture(ClickLabel *image, const QPixmap &picture)
 WindowControls::WindowControls(QWidget *client, QMenuBar *menuBar, const Settings &initial)
     : m_client(client)
 {
+    ClickLabel::presentAsButtons();
     buildMenu(menuBar);
     for (std::size_t row = 0; row < kWindowControls.size(); ++row)
         m_controls[row] = createControl(kWindowControls[row], initial);
@@ -150,6 +152,9 @@ QWidget *WindowControls::createControl(const WindowControl &c, const Settings &i
         control->move(c.x, c.y);
         control->adjustSize();
     }
+    // A picture or caption in the focus chain acts as a button.
+    if (c.tab > 0 && c.kind != ControlKind::Panel && qobject_cast<ClickLabel *>(control))
+        control->setFocusPolicy(Qt::StrongFocus);
     if (c.startsHidden)
         control->hide();
     return control;
@@ -177,9 +182,10 @@ void WindowControls::applyLooks()
     for (QLineEdit *edit : {control<QLineEdit>("Edit1"), control<QLineEdit>("Edit2")}) {
         edit->setFont(SansFont(16, true));
         edit->setStyleSheet(QStringLiteral("QLineEdit { background-color: rgb(250, 255, 255);"
+                                           " color: black;"
                                            " border: 1px solid rgb(122, 138, 153); }"));
     }
-    const QString flat = QStringLiteral("QLineEdit { background-color: white;"
+    const QString flat = QStringLiteral("QLineEdit { background-color: white; color: black;"
                                         " border: 1px solid rgb(122, 138, 153); }");
     for (QLineEdit *edit : {control<QLineEdit>("EditAddOptions"), control<QLineEdit>("EditLine")})
         edit->setStyleSheet(flat);
@@ -188,7 +194,8 @@ void WindowControls::applyLooks()
     setPicture(control<ClickLabel>("Image2"), artwork::EncodeButton());
     label("Label3", SansFont(13, true), kBlue);
     // Opaque, so that it hides the caption beneath while a job runs.
-    SetBackground(label("Label5", SansFont(13, true), kRed), Qt::white);
+    SetBackground(control("Label5"), Qt::white);
+    label("Label5", SansFont(13, true), kRed);
     QWidget *progressTrack = control("PanelProgress");
     SetBackground(progressTrack, Qt::white);
     auto *track = new QLabel(progressTrack);
@@ -236,8 +243,8 @@ void WindowControls::applyLooks()
     auto *swatch = control<ClickLabel>("PanelColor");
     swatch->setFrameStyle(QFrame::Box | QFrame::Plain);
     swatch->setLineWidth(1);
-    SetTextColour(swatch, QColor(160, 160, 160));
     SetBackground(swatch, Qt::white);
+    SetTextColour(swatch, QColor(160, 160, 160));
     swatch->setCursor(Qt::PointingHandCursor);
     // The colour and the arrow let clicks through, so that the swatch is one target.
     m_padColourPanel = new ClickLabel(swatch);

@@ -1,15 +1,18 @@
 // The main window's language: the Language menu, and the captions and
 // places that follow the model's language.
+#include "core/lang/accessible_names.h"
 #include "core/lang/catalogue.h"
 #include "core/lang/language_switch.h"
 #include "ui/main_window/console_window.h"
 #include "ui/main_window/job_panel.h"
+#include "ui/main_window/keyboard_access.h"
 #include "ui/main_window/main_window.h"
 #include "ui/widgets/caption.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 
 using namespace vexo;
 
@@ -49,6 +52,30 @@ void MainWindow::retranslate()
     for (const LanguageStep &step : plan)
         if (step.window == CaptionWindow::Main)
             applyLanguageStep(step);
+    m_keyboard->markMenus();
+    nameControlsForAccess();
+}
+
+void MainWindow::nameControlsForAccess()
+{
+    const QStringList names = AccessibleNames(
+        [this](const char *control) {
+            return m_controls.controlNamed(control)->property("text").toString();
+        },
+        language());
+    for (std::size_t i = 0; i < kAccessibleNames.size(); ++i) {
+        const AccessibleNameRow &row = kAccessibleNames[i];
+        QWidget *control = m_controls.controlNamed(row.control);
+        control->setAccessibleName(names[qsizetype(i)]);
+        // A caption of its own also labels it for assistive technology,
+        // which reads a list by that relation and names it by its value.
+        auto *label =
+            qobject_cast<QLabel *>(m_controls.controlNamed(row.caption ? row.caption : ""));
+        if (label && row.message == MessageId::Count) {
+            label->setBuddy(control);
+            label->setAccessibleName(names[qsizetype(i)]);
+        }
+    }
 }
 
 void MainWindow::applyLanguageStep(const LanguageStep &step)
