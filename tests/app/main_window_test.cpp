@@ -42,6 +42,7 @@ private slots:
     void filtersPastedText_data();
     void filtersPastedText();
     void takesTheLastOfDroppedFiles();
+    void namesADroppedFileWhoseNameIsNoText();
     void browsesForFileNames_data();
     void browsesForFileNames();
     void namesAudioOutputAfterItsType();
@@ -373,6 +374,28 @@ void MainWindowTest::takesTheLastOfDroppedFiles()
     QCOMPARE(control<QLineEdit>("Edit2")->text(), QDir::homePath() + "/three.flv");
     QVERIFY(!control<QWidget>("ImagePlay")->isVisible());
     QVERIFY(!control<QAction>("ForPlayer1")->isEnabled());
+}
+
+// Qt's file names are text: a name of other bytes is told as such, not taken.
+void MainWindowTest::namesADroppedFileWhoseNameIsNoText()
+{
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile("/data/one.avi"),
+                  QUrl::fromEncoded("file:///data/bad%E9%FF.avi", QUrl::StrictMode)});
+    const QPoint at = m_ui->window->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_ui->window->windowHandle(), &enter);
+    MessageSeen seen;
+    answerNextMessage(&seen);
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_ui->window->windowHandle(), &drop);
+
+    QVERIFY(seen.seen);
+    QVERIFY2(seen.text.startsWith(QStringLiteral("cannot open /data/bad") + QChar(0xFFFD)),
+             qPrintable(seen.text));
+    QVERIFY(seen.text.endsWith(
+        QStringLiteral("its name is not UTF-8 text; rename the file to use it")));
+    QCOMPARE(control<QLineEdit>("Edit1")->text(), QStringLiteral("/data/one.avi"));
 }
 
 void MainWindowTest::browsesForFileNames_data()

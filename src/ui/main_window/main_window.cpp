@@ -1,6 +1,7 @@
 #include "ui/main_window/main_window.h"
 
 #include "core/lang/app_title.h"
+#include "core/lang/messages.h"
 #include "core/lang/user_language.h"
 #include "ui/about/about_box.h"
 #include "ui/main_window/console_window.h"
@@ -11,12 +12,14 @@
 #include "ui/main_window/publisher.h"
 #include "ui/main_window/settings_panel.h"
 #include "ui/web/html_code_editor.h"
+#include "ui/widgets/message_box.h"
 #include "ui/widgets/widget_look.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -152,12 +155,24 @@ void MainWindow::dragMoveEvent(QDragMoveEvent *event)
 void MainWindow::dropEvent(QDropEvent *event)
 {
     QStringList names;
+    QString undecodable;
     for (const QUrl &url : event->mimeData()->urls()) {
-        if (url.isLocalFile())
+        if (!url.isLocalFile())
+            continue;
+        // Qt's file names are text: a name of other bytes cannot be opened, so it is
+        // named as such rather than taken and later reported missing.
+        const QByteArray bytes =
+            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        if (QFile::encodeName(QFile::decodeName(bytes)) != bytes)
+            undecodable = url.toLocalFile();
+        else
             names << url.toLocalFile();
     }
     event->acceptProposedAction();
     openDroppedFiles(names);
+    if (!undecodable.isEmpty())
+        ShowErrorMessage(this,
+                         MessageText(MessageId::NameNotUtf8, m_model->language()).arg(undecodable));
 }
 
 void MainWindow::firstShown()
