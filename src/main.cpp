@@ -53,7 +53,8 @@ int main(int argc, char **argv)
     // Files named on the command line arrive as a drop would bring them.
     QStringList dropped;
     for (const QString &file : command.files)
-        dropped << QFileInfo(file).absoluteFilePath();
+        if (!command.undecodableNames.contains(file))
+            dropped << QFileInfo(file).absoluteFilePath();
     window.openDroppedFiles(dropped);
     if (!command.undecodableNames.isEmpty())
         QTimer::singleShot(0, &window, [&window, &command] {

@@ -2,6 +2,7 @@
 
 #include "core/batch/batch_runner.h"
 #include "core/lang/messages.h"
+#include "core/platform/name_bytes.h"
 #include "core/settings/presets.h"
 
 #include <QFile>
@@ -137,7 +138,7 @@ LaunchCommand ParseLaunchArguments(const QList<QByteArray> &words)
     QStringList undecodable;
     for (const QByteArray &word : words) {
         const QString text = QFile::decodeName(word);
-        if (QFile::encodeName(text) != word)
+        if (!NameBytesAreText(word))
             undecodable << text;
         args << text;
     }

@@ -128,6 +128,11 @@ void EncodingJob::runTool(const QString &program, const QStringList &arguments,
 void EncodingJob::readToolText(const QString &text)
 {
     emit consoleText(text);
+    scanToolLines(text);
+}
+
+void EncodingJob::scanToolLines(const QString &text)
+{
     m_toolTextPending += text;
     // Progress statistics end in a carriage return; they are lines too.
     static const QRegularExpression lineEnd(QStringLiteral("[\r\n]"));
@@ -149,16 +154,15 @@ void EncodingJob::onToolFinished(bool success, int exitCode)
         return;
     }
     if (!success) {
-        // The text after the last line end is a line as well.
-        readToolText(QStringLiteral("\n"));
-        const UserText why = ToolFailure(m_toolName, exitCode, m_toolErrorLine);
         // The injector leaves the file as the engine wrote it: the video is
         // there and plays, only its metadata is missing.
         if (m_stage == Stage::Injector) {
             m_warnings.append({MessageId::JobMetaDataNotAdded, {}});
             checkOutput();
         } else if (m_stage == Stage::Engine) {
-            finish(JobOutcome::Failed, why);
+            // The text after the last line end is a line as well.
+            scanToolLines(QStringLiteral("\n"));
+            finish(JobOutcome::Failed, ToolFailure(m_toolName, exitCode, m_toolErrorLine));
         }
         return;
     }

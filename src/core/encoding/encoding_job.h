@@ -114,6 +114,8 @@ private:
     void runTool(const QString &program, const QStringList &arguments, const QString &toolName);
     void onToolFinished(bool success, int exitCode);
     void readToolText(const QString &text);
+    // Keeps the first line of the running tool's text that tells what went wrong.
+    void scanToolLines(const QString &text);
     void checkOutput();
     void finish(JobOutcome outcome, const UserText &message = {});
 

@@ -3,6 +3,7 @@
 #include "core/lang/app_title.h"
 #include "core/lang/messages.h"
 #include "core/lang/user_language.h"
+#include "core/platform/name_bytes.h"
 #include "ui/about/about_box.h"
 #include "ui/main_window/console_window.h"
 #include "ui/main_window/file_name_fields.h"
@@ -19,7 +20,6 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -159,11 +159,8 @@ void MainWindow::dropEvent(QDropEvent *event)
     for (const QUrl &url : event->mimeData()->urls()) {
         if (!url.isLocalFile())
             continue;
-        // Qt's file names are text: a name of other bytes cannot be opened, so it is
-        // named as such rather than taken and later reported missing.
-        const QByteArray bytes =
-            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-        if (QFile::encodeName(QFile::decodeName(bytes)) != bytes)
+        if (!NameBytesAreText(
+                QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1())))
             undecodable = url.toLocalFile();
         else
             names << url.toLocalFile();
