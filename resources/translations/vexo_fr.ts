@@ -861,6 +861,22 @@ Les convertir tous avec les réglages actuels, ou ne prendre que le dernier ?</t
         <translation>Non convertis :</translation>
     </message>
     <message>
+        <source>%1 of the converted files already exist:
+%2
+Replace them?</source>
+        <comment>SeveralFilesReplace</comment>
+        <extracomment>%1: how many, %2: their names, one a line.</extracomment>
+        <translation>%1 des fichiers convertis existent déjà :
+%2
+Les remplacer ?</translation>
+    </message>
+    <message>
+        <source>skipped: %1 already exists</source>
+        <comment>BatchSkippedExists</comment>
+        <extracomment>%1 the output that exists and is kept.</extracomment>
+        <translation>ignoré : %1 existe déjà</translation>
+    </message>
+    <message>
         <source>Browsers no longer play FLV video.
 Convert the video with the type &quot;h264&quot; (or the preset &quot;HTML5 MP4 720p&quot;), then write the HTML5 page.</source>
         <comment>WebPageFlv</comment>

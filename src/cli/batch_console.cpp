@@ -1,6 +1,6 @@
 #include "cli/batch_console.h"
 
-#include "cli/batch_report.h"
+#include "core/batch/batch_report.h"
 #include "core/batch/batch_runner.h"
 
 #include <sys/ioctl.h>
@@ -57,28 +57,21 @@ void BatchConsole::follow(const BatchRunner &runner, Verbosity verbosity)
                                             : commandLine);
                          redrawLive();
                      });
-    QObject::connect(
-        &runner, &BatchRunner::toolText, &runner, [=, this](qsizetype index, const QString &text) {
-            if (!verbose)
-                return;
-            if (!several()) {
-                toolText(text);
-                return;
-            }
-            // Whole lines only, each after its file's label, so that two
-            // files' text never mixes within a line.
-            QString &partial = m_partialToolText[index];
-            partial += text;
-            const qsizetype end = partial.lastIndexOf(QLatin1Char('\n'));
-            if (end < 0)
-                return;
-            QString whole;
-            for (const QString &piece : partial.left(end).split(QLatin1Char('\n')))
-                whole += label(index) + QStringLiteral("  ") + piece + QLatin1Char('\n');
-            partial.remove(0, end + 1);
-            toolText(whole);
-            redrawLive();
-        });
+    QObject::connect(&runner, &BatchRunner::toolText, &runner,
+                     [=, this](qsizetype index, const QString &text) {
+                         if (!verbose)
+                             return;
+                         if (!several()) {
+                             toolText(text);
+                             return;
+                         }
+                         // Whole lines only, each after its file's label.
+                         const QString whole = m_labelledText.take(index, label(index), text);
+                         if (whole.isEmpty())
+                             return;
+                         toolText(whole);
+                         redrawLive();
+                     });
     // On a terminal the running files' lines show the same progress.
     QObject::connect(&runner, &BatchRunner::engineProgressLine, &runner,
                      [=, this](qsizetype index, const QString &progressLine) {
@@ -87,12 +80,8 @@ void BatchConsole::follow(const BatchRunner &runner, Verbosity verbosity)
                      });
     QObject::connect(&runner, &BatchRunner::finished, &runner, [=, this, &runner] {
         if (verbose) {
-            for (auto partial = m_partialToolText.cbegin(); partial != m_partialToolText.cend();
-                 ++partial)
-                if (!partial->isEmpty())
-                    toolText(label(partial.key()) + QStringLiteral("  ") + *partial +
-                             QLatin1Char('\n'));
-            m_partialToolText.clear();
+            for (const qsizetype index : m_labelledText.pending())
+                toolText(m_labelledText.rest(index, label(index)));
         }
         m_running.clear();
         if (!quiet)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "cli/launch_command.h"
+#include "core/batch/batch_report.h"
 
 #include <QHash>
 #include <QMap>
@@ -56,7 +57,7 @@ private:
     QMap<qsizetype, QString> m_running; // each running file's line, by its place in the batch
     QMap<qsizetype, Outcome> m_waiting; // outcomes that came before the ones given earlier
     qsizetype m_nextReported = 0;
-    QHash<qsizetype, QString> m_partialToolText; // several files' text, cut into whole lines
+    LabelledToolText m_labelledText; // several files' text, cut into whole lines
 };
 
 } // namespace vexo

@@ -1,8 +1,8 @@
 #include "cli/console_launch.h"
 
 #include "cli/batch_console.h"
-#include "cli/batch_report.h"
 #include "core/batch/batch_plan.h"
+#include "core/batch/batch_report.h"
 #include "core/batch/batch_runner.h"
 #include "core/encoding/job_rules.h"
 #include "core/lang/app_title.h"

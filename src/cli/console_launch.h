@@ -6,6 +6,8 @@
 
 namespace vexo {
 
+inline constexpr int kExitUsage = 2;
+
 // Does what `command` asks (any mode but Window) and returns the exit code.
 // `language`: the user's, as the window takes it at start (StartLanguage).
 int RunConsoleLaunch(const LaunchCommand &command, Language language);

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMap>
 #include <QTest>
 
@@ -58,6 +59,13 @@ QMap<QString, QString> AccessibleNamesTest::spokenNames() const
             const auto labels = access->relations(QAccessible::Label);
             name =
                 labels.isEmpty() ? QString() : labels.constFirst().first->text(QAccessible::Name);
+            // The field inside an editable list has the focus, and is read by the same name.
+            if (QLineEdit *field = static_cast<QComboBox *>(w)->lineEdit()) {
+                const QString fieldName =
+                    QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name);
+                if (fieldName != name)
+                    name += QStringLiteral(" (its field: ") + fieldName + ')';
+            }
         }
         names.insert(w->objectName(), name);
     }

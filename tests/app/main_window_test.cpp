@@ -367,10 +367,26 @@ void MainWindowTest::takesTheLastOfDroppedFiles()
     QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(m_ui->window->windowHandle(), &enter);
     QVERIFY(enter.isAccepted());
+    // Several files: the question that follows is answered "Only the last".
+    QTimer answer;
+    answer.setInterval(20);
+    bool asked = false;
+    connect(&answer, &QTimer::timeout, this, [&asked] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || asked)
+            return;
+        for (QAbstractButton *button : box->buttons())
+            if (button->text() == QLatin1String("Only the last")) {
+                asked = true;
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+    });
+    answer.start();
     QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(m_ui->window->windowHandle(), &drop);
 
-    QCOMPARE(control<QLineEdit>("Edit1")->text(), QStringLiteral("/data/my clips/three.mpg"));
+    QTRY_VERIFY(asked);
+    QTRY_COMPARE(control<QLineEdit>("Edit1")->text(), QStringLiteral("/data/my clips/three.mpg"));
     QCOMPARE(control<QLineEdit>("Edit2")->text(), QDir::homePath() + "/three.flv");
     QVERIFY(!control<QWidget>("ImagePlay")->isVisible());
     QVERIFY(!control<QAction>("ForPlayer1")->isEnabled());

@@ -1,8 +1,8 @@
 // The conversion of many files without its run: the command line, the
 // settings in the order given, output names and clashes, and what is printed.
-#include "cli/batch_report.h"
 #include "cli/launch_command.h"
 #include "core/batch/batch_plan.h"
+#include "core/batch/batch_report.h"
 #include "core/encoding/encoding_job.h"
 #include "core/encoding/option_string.h"
 #include "core/lang/messages.h"
@@ -65,6 +65,8 @@ private slots:
     void summarisesAndChoosesTheExitCode_data();
     void summarisesAndChoosesTheExitCode();
     void formatsElapsedTime();
+    void tellsTheWindowHowFarTheBatchIs();
+    void labelsWholeLinesOfFilesRunningAtOnce();
     void everyTextExistsInBothLanguages();
 };
 
@@ -347,6 +349,13 @@ void BatchLogicTest::derivesOutputNamesAsTheWindowDoes()
 
     items = PlanOutputs({"a.avi"}, video, "relative");
     QCOMPARE(items[0].output, QDir::current().absoluteFilePath("relative/a.flv"));
+
+    // The window's run of several files writes each beside its video.
+    items = PlanOutputsBesideInputs({"/clips/holiday.avi", "rel/x.mov", "/b/x.mov"}, video);
+    QCOMPARE(items[0].output, QString("/clips/holiday.flv"));
+    QCOMPARE(items[1].output, QDir::current().absoluteFilePath("rel/x.flv"));
+    QCOMPARE(items[2].output, QString("/b/x.flv"));
+    QVERIFY(OutputCollisions(items, Language::English).isEmpty());
 }
 
 void BatchLogicTest::findsCollidingOutputNames()
@@ -435,6 +444,36 @@ void BatchLogicTest::formatsElapsedTime()
     QCOMPARE(SummaryLine({1, 2, 3, 4}, 5'000, Language::French),
              QString("Convertis : 1   Ignorés : 2   Echecs : 3   Non traités : 4   Durée totale "
                      ": 0:05"));
+}
+
+void BatchLogicTest::tellsTheWindowHowFarTheBatchIs()
+{
+    EngineProgress progress;
+    QCOMPARE(BatchProgressText(2, 5, "/v/clip.avi", progress), QString("2/5 clip.avi"));
+    progress.percent = 45.7;
+    QCOMPARE(BatchProgressText(2, 5, "/v/clip.avi", progress), QString("2/5 clip.avi 45 %"));
+    QCOMPARE(BatchProgressText(10, 12, "/v/a very long holiday name.avi", progress),
+             QString("10/12 a ver...y name.avi 45 %"));
+    progress.percent = 130; // an engine that overshoots its own estimate
+    QCOMPARE(BatchProgressText(1, 1, "c.avi", progress), QString("1/1 c.avi 100 %"));
+
+    QCOMPARE(BatchPercent(0, {}, 4), 0.0);
+    QCOMPARE(BatchPercent(1, {50, 0}, 4), 37.5);
+    QCOMPARE(BatchPercent(3, {100}, 4), 100.0);
+    QCOMPARE(BatchPercent(0, {}, 0), 0.0);
+}
+
+void BatchLogicTest::labelsWholeLinesOfFilesRunningAtOnce()
+{
+    LabelledToolText text;
+    QCOMPARE(text.take(0, "[1/2] a.avi", "frame= 1"), QString());
+    QCOMPARE(text.take(1, "[2/2] b.avi", "one\ntwo\nthr"), QString("[2/2] b.avi  one\n"
+                                                                   "[2/2] b.avi  two\n"));
+    QCOMPARE(text.take(0, "[1/2] a.avi", "0\n"), QString("[1/2] a.avi  frame= 10\n"));
+    QCOMPARE(text.pending(), QList<qsizetype>{1});
+    QCOMPARE(text.rest(1, "[2/2] b.avi"), QString("[2/2] b.avi  thr\n"));
+    QCOMPARE(text.rest(1, "[2/2] b.avi"), QString());
+    QVERIFY(text.pending().isEmpty());
 }
 
 void BatchLogicTest::everyTextExistsInBothLanguages()

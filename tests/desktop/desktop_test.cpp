@@ -1,8 +1,9 @@
 // The main window beside other windows, offscreen, with real jobs: the
 // title shows the percentage while a job runs, and a job that ends while
 // another window is active is told to a notification service on a private
-// session bus.
+// session bus; so is the end of several files converted at once.
 #include "core/lang/app_title.h"
+#include "support/test_clip.h"
 #include "support/window_test_support.h"
 
 #include <QDBusConnection>
@@ -16,20 +17,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
-namespace {
-
-bool makeClip(const QString &path, int seconds)
-{
-    const QString d = QString::number(seconds);
-    return QProcess::execute(QStringLiteral("ffmpeg"),
-                             {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                              "testsrc2=size=320x240:rate=25:duration=" + d, "-f", "lavfi", "-i",
-                              "sine=frequency=440:duration=" + d, "-c:v", "mpeg4", "-c:a", "mp2",
-                              "-shortest", path}) == 0;
-}
-
-} // namespace
 
 // Stands for the desktop's notification service.
 class NotificationReceiver : public QObject
@@ -59,8 +46,11 @@ private slots:
     void showsThePercentageInTheTitle();
     void notifiesTheEndOnlyWhenAnotherWindowIsActive_data();
     void notifiesTheEndOnlyWhenAnotherWindowIsActive();
+    void notifiesTheEndOfSeveralFiles();
 
 private:
+    // Serves notifications on the private bus while it lives; false when none can be.
+    struct NotificationService;
     // Sets the names and runs "Encode Now !" to its end.
     void convert(TestWindow &ui, const QString &input, const QString &output);
 
@@ -133,18 +123,35 @@ void DesktopTest::notifiesTheEndOnlyWhenAnotherWindowIsActive_data()
     QTest::newRow("the converter active") << false;
 }
 
+struct DesktopTest::NotificationService
+{
+    explicit NotificationService(const QString &address)
+        : bus(QDBusConnection::connectToBus(address, QStringLiteral("notification-service")))
+    {
+        ok = bus.isConnected() &&
+             bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &receiver,
+                                QDBusConnection::ExportAllSlots) &&
+             bus.registerService(QStringLiteral("org.freedesktop.Notifications"));
+    }
+    ~NotificationService()
+    {
+        bus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+        bus.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("notification-service"));
+    }
+    QDBusConnection bus;
+    NotificationReceiver receiver;
+    bool ok = false;
+};
+
 void DesktopTest::notifiesTheEndOnlyWhenAnotherWindowIsActive()
 {
     QFETCH(bool, otherWindowActive);
     if (m_busAddress.isEmpty())
         QSKIP("dbus-daemon is not installed: no private session bus to watch");
-    QDBusConnection service =
-        QDBusConnection::connectToBus(m_busAddress, QStringLiteral("notification-service"));
-    QVERIFY(service.isConnected());
-    NotificationReceiver receiver;
-    QVERIFY(service.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &receiver,
-                                   QDBusConnection::ExportAllSlots));
-    QVERIFY(service.registerService(QStringLiteral("org.freedesktop.Notifications")));
+    NotificationService service(m_busAddress);
+    QVERIFY(service.ok);
+    const NotificationReceiver &receiver = service.receiver;
 
     TestWindow ui;
     QVERIFY(ui.show());
@@ -171,9 +178,36 @@ void DesktopTest::notifiesTheEndOnlyWhenAnotherWindowIsActive()
         QTest::qWait(300);
         QCOMPARE(receiver.bodies.size(), 0);
     }
-    service.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
-    service.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
-    QDBusConnection::disconnectFromBus(QStringLiteral("notification-service"));
+}
+
+void DesktopTest::notifiesTheEndOfSeveralFiles()
+{
+    if (m_busAddress.isEmpty())
+        QSKIP("dbus-daemon is not installed: no private session bus to watch");
+    NotificationService service(m_busAddress);
+    QVERIFY(service.ok);
+    QDir folder(m_work.filePath(QStringLiteral("several")));
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    const QStringList inputs{folder.filePath("a.avi"), folder.filePath("b.avi")};
+    for (const QString &input : inputs)
+        QVERIFY(QFile::copy(m_shortClip, input));
+
+    TestWindow ui;
+    QVERIFY(ui.show());
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QuestionAnswerer answer(QStringLiteral("Convert all, each beside its video"));
+    dropFiles(ui.window, inputs);
+    // The user goes back to the other window once the question is answered.
+    QTRY_VERIFY(answer.asked);
+    QTimer keepActive;
+    connect(&keepActive, &QTimer::timeout, &other, [&other] { other.activateWindow(); });
+    keepActive.start(10);
+    QTRY_VERIFY_WITH_TIMEOUT(!answer.boxes.isEmpty(), 120000);
+    QTRY_COMPARE(service.receiver.bodies, QStringList{QStringLiteral("2 of 2 files converted")});
 }
 
 QTEST_MAIN(DesktopTest)

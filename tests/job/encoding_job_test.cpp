@@ -2,6 +2,7 @@
 // engine front, injector and ffmpeg on a clip made by the test.
 #include "core/encoding/result_text.h"
 #include "core/lang/line_breaks.h"
+#include "support/test_clip.h"
 #include "support/window_test_support.h"
 #include "ui/main_window/main_window.h"
 #include "ui/web/html_code_editor.h"
@@ -87,14 +88,10 @@ private:
     QTimer m_timer;
 };
 
-bool makeClip(const QString &path, int seconds = 2)
+// A small clip, quick to convert.
+bool makeSmallClip(const QString &path, int seconds = 2)
 {
-    const QString d = QString::number(seconds);
-    return QProcess::execute(QStringLiteral("ffmpeg"),
-                             {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                              "testsrc2=size=160x120:rate=10:duration=" + d, "-f", "lavfi", "-i",
-                              "sine=frequency=440:duration=" + d, "-c:v", "mpeg4", "-c:a", "mp2",
-                              "-shortest", path}) == 0;
+    return makeClip(path, seconds, QStringLiteral("160x120"), 10);
 }
 
 // The codec of the output's first video or audio stream, as ffprobe names it.
@@ -168,7 +165,7 @@ void EncodingJobTest::initTestCase()
     // The window's private folder is made inside the system temporary folder.
     qputenv("TMPDIR", QFile::encodeName(tempRoot()));
     m_clip = m_work.filePath(QStringLiteral("my clip \"été\".avi"));
-    QVERIFY(makeClip(m_clip));
+    QVERIFY(makeSmallClip(m_clip));
 }
 
 void EncodingJobTest::init()
@@ -485,7 +482,7 @@ void EncodingJobTest::keepsAnExistingOutputWhenTheUserSaysNo()
 void EncodingJobTest::stopsTheJobWhenTheConsoleIsClosed()
 {
     const QString clip = m_work.filePath(QStringLiteral("long.avi"));
-    QVERIFY(makeClip(clip, 30));
+    QVERIFY(makeSmallClip(clip, 30));
     const QString output = m_work.filePath(QStringLiteral("stopped.flv"));
     setField("Edit1", clip);
     setField("Edit2", output);
@@ -514,7 +511,7 @@ void EncodingJobTest::stopsTheJobWhenTheConsoleIsClosed()
 void EncodingJobTest::warnsOfAShortenedOutput()
 {
     const QString clip = m_work.filePath(QStringLiteral("cut.avi"));
-    QVERIFY(makeClip(clip, 30));
+    QVERIFY(makeSmallClip(clip, 30));
     const QString output = m_work.filePath(QStringLiteral("cut.flv"));
     setField("Edit1", clip);
     setField("Edit2", output);

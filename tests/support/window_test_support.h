@@ -1,7 +1,7 @@
 // What the window tests share: the main window set up as they drive it, a
 // dialog chooser answered from a script, a list item picked by keys, "Encode
-// Now !" run to its end, and readers for the message boxes a handler opens
-// and waits on.
+// Now !" run to its end, readers for the message boxes a handler opens
+// and waits on, and files dropped with the question that follows answered.
 #pragma once
 
 #include "ui/main_window/main_window.h"
@@ -12,10 +12,13 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <deque>
 #include <memory>
 
@@ -216,3 +219,61 @@ inline void answerNextMessage(MessageSeen *seen)
         box->button(QMessageBox::Ok)->click();
     });
 }
+
+// Drops `files` on the window the way a file manager does.
+inline void dropFiles(MainWindow *window, const QStringList &files)
+{
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString &file : files)
+        urls << QUrl::fromLocalFile(file);
+    mime.setUrls(urls);
+    const QPoint at(300, 300);
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->windowHandle(), &enter);
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->windowHandle(), &drop);
+}
+
+// Answers the question about several files with the button captioned
+// `choice` (Escape when empty), clicked as a user does, then reads and
+// closes every other box: the summary, an error.
+class QuestionAnswerer : public QObject
+{
+public:
+    explicit QuestionAnswerer(const QString &choice) : m_choice(choice)
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            if (!asked && box->text().contains(QStringLiteral("files were chosen"))) {
+                asked = true;
+                question = box->text();
+                if (m_choice.isEmpty()) {
+                    QTest::keyClick(box, Qt::Key_Escape);
+                    return;
+                }
+                for (QAbstractButton *button : box->buttons())
+                    if (button->text() == m_choice) {
+                        QTest::mouseClick(button, Qt::LeftButton);
+                        return;
+                    }
+                qWarning("no button %s", qPrintable(m_choice));
+                return;
+            }
+            boxes.append({box->windowTitle(), box->text(), box->icon(), true});
+            box->accept();
+        });
+        m_timer.start();
+    }
+
+    bool asked = false;
+    QString question;
+    QList<MessageSeen> boxes;
+
+private:
+    QString m_choice;
+    QTimer m_timer;
+};

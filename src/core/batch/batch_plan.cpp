@@ -61,18 +61,35 @@ QString BatchOutputExt(const Settings &settings)
     return OutputExtForVideoType(settings.ComboBoxVT, SharedValues().OutputExt);
 }
 
-QList<BatchItem> PlanOutputs(const QStringList &inputs, const Settings &settings,
-                             const QString &outputDir)
+namespace {
+
+template <typename FolderOf>
+QList<BatchItem> planOutputs(const QStringList &inputs, const Settings &settings, FolderOf folderOf)
 {
-    const QString folder = QDir::cleanPath(
-        QFileInfo(outputDir.isEmpty() ? QDir::homePath() : outputDir).absoluteFilePath());
     QList<BatchItem> items;
     for (const QString &input : inputs) {
-        const QString output = DeriveOutputName(input, BatchOutputExt(settings),
-                                                settings.CheckVideo, settings.ComboBoxAT, folder);
+        const QString output =
+            DeriveOutputName(input, BatchOutputExt(settings), settings.CheckVideo,
+                             settings.ComboBoxAT, QDir::cleanPath(folderOf(input)));
         items.append({input, QDir::cleanPath(output)});
     }
     return items;
+}
+
+} // namespace
+
+QList<BatchItem> PlanOutputs(const QStringList &inputs, const Settings &settings,
+                             const QString &outputDir)
+{
+    const QString folder =
+        QFileInfo(outputDir.isEmpty() ? QDir::homePath() : outputDir).absoluteFilePath();
+    return planOutputs(inputs, settings, [&folder](const QString &) { return folder; });
+}
+
+QList<BatchItem> PlanOutputsBesideInputs(const QStringList &inputs, const Settings &settings)
+{
+    return planOutputs(inputs, settings,
+                       [](const QString &input) { return QFileInfo(input).absolutePath(); });
 }
 
 QStringList OutputCollisions(const QList<BatchItem> &items, Language language)

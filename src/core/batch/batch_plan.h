@@ -56,6 +56,8 @@ struct BatchItem
 // `outputDir` (the home folder when empty).
 QList<BatchItem> PlanOutputs(const QStringList &inputs, const Settings &settings,
                              const QString &outputDir);
+// Every input with its output name beside it, in the input's own folder.
+QList<BatchItem> PlanOutputsBesideInputs(const QStringList &inputs, const Settings &settings);
 
 // One line per clash: two inputs that give one output name, or an output
 // name that is itself one of the inputs. Empty when none.

@@ -131,8 +131,7 @@ qsizetype BatchRunner::takeNextItem()
         }
         if (!m_overwrite && QFileInfo::exists(item.output)) {
             ++m_tally.skipped;
-            emit itemDone(index, MessageText(MessageId::BatchSkipped, language).arg(item.output),
-                          true);
+            emit itemDone(index, MessageText(m_skipMessage, language).arg(item.output), true);
             continue;
         }
         return index;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/batch/batch_plan.h"
+#include "core/lang/messages.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -53,6 +54,10 @@ public:
 
     // Tests play the tools with stand-ins; unset, the real tools run.
     void setRunnerFactory(std::function<std::unique_ptr<ProcessRunner>()> factory);
+
+    // The text of a file skipped because its output exists (%1: the output);
+    // the command line's names the option that replaces it.
+    void setSkipMessage(MessageId message) { m_skipMessage = message; }
 
     // How many files run at once (1 to kMaxBatchJobs; 1 unless set). Before start().
     void setJobCount(int jobs);
@@ -111,6 +116,7 @@ private:
     BatchSettings m_settings;
     QList<BatchItem> m_items;
     bool m_overwrite;
+    MessageId m_skipMessage = MessageId::BatchSkipped;
     PrivateFolder &m_tempDir;
     std::shared_ptr<ToolFiles> m_tools;
     std::function<std::unique_ptr<ProcessRunner>()> m_runnerFactory;

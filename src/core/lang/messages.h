@@ -135,6 +135,8 @@ enum class MessageId
     SeveralFilesFolder,
     SeveralFilesLast,
     BatchWindowNotDone,
+    SeveralFilesReplace,
+    BatchSkippedExists,
 
     Count
 };
@@ -435,6 +437,13 @@ inline constexpr std::array<MessageRow, std::size_t(MessageId::Count)> kMessages
      QT_TRANSLATE_NOOP3("Messages", "Only the last", "SeveralFilesLast")},
     {MessageId::BatchWindowNotDone,
      QT_TRANSLATE_NOOP3("Messages", "Not converted:", "BatchWindowNotDone")},
+    //: %1: how many, %2: their names, one a line.
+    {MessageId::SeveralFilesReplace,
+     QT_TRANSLATE_NOOP3("Messages", "%1 of the converted files already exist:\n%2\nReplace them?",
+                        "SeveralFilesReplace")},
+    //: %1 the output that exists and is kept.
+    {MessageId::BatchSkippedExists,
+     QT_TRANSLATE_NOOP3("Messages", "skipped: %1 already exists", "BatchSkippedExists")},
 }};
 
 namespace message_table_checks {

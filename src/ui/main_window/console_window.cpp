@@ -49,6 +49,19 @@ void ConsoleWindow::attach(ProcessRunner *job, const QString &toolName, const QS
     m_input->setFocus();
 }
 
+void ConsoleWindow::beginBatch(const QString &title)
+{
+    if (m_job)
+        disconnect(m_job, nullptr, this, nullptr);
+    m_job = nullptr;
+    m_batchRunning = true;
+    m_output->clear();
+    m_input->clear();
+    setWindowTitle(title);
+    show();
+    raise();
+}
+
 void ConsoleWindow::setLanguage(Language language)
 {
     m_language = language;
@@ -96,7 +109,7 @@ void ConsoleWindow::onJobFinished(bool success, int exitCode)
 
 void ConsoleWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_job && m_job->isRunning())
+    if (m_batchRunning || (m_job && m_job->isRunning()))
         emit closedWhileRunning();
     event->accept();
 }

@@ -1,6 +1,6 @@
 // The console of a running tool: shows its output live, passes a typed line to
 // its standard input (the overwrite question is answered here), and stops the
-// tool when closed while it runs.
+// tool when closed while it runs. For a batch it shows every file's tools.
 #pragma once
 
 #include "core/lang/language.h"
@@ -26,6 +26,10 @@ public:
     void attach(ProcessRunner *job, const QString &toolName, const QString &fileName,
                 const QString &commandLine);
     void append(const QString &text);
+    // Shows the console for a batch: the tools of every file write to it, and
+    // closing it while `batchRunning` stops the batch.
+    void beginBatch(const QString &title);
+    void endBatch() { m_batchRunning = false; }
 
     QString text() const;
 
@@ -47,6 +51,7 @@ private:
     QLineEdit *m_input;
     QPointer<ProcessRunner> m_job;
     vexo::Language m_language = vexo::kSourceLanguage;
+    bool m_batchRunning = false;
 };
 
 } // namespace vexo

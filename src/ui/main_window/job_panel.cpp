@@ -1,5 +1,7 @@
 #include "ui/main_window/job_panel.h"
 
+#include "core/batch/batch_plan.h"
+#include "core/batch/batch_runner.h"
 #include "core/encoding/encoding_job.h"
 #include "core/encoding/job_rules.h"
 #include "core/encoding/progress_text.h"
@@ -17,10 +19,12 @@
 #include "ui/widgets/message_box.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
 #include <QUrl>
+#include <csignal>
 
 namespace vexo {
 
@@ -46,7 +50,7 @@ JobPanel::JobPanel(WindowControls &controls, SettingsModel &model, WindowService
     connect(m_job, &EncodingJob::toolStarted, m_console, &ConsoleWindow::attach);
     connect(m_job, &EncodingJob::consoleText, m_console, &ConsoleWindow::append);
     // Closing the console ends the job as closing the window does: quietly.
-    connect(m_console, &ConsoleWindow::closedWhileRunning, m_job, &EncodingJob::stop);
+    connect(m_console, &ConsoleWindow::closedWhileRunning, this, &JobPanel::stopRunning);
     connect(m_job, &EncodingJob::progress, this, &JobPanel::showEngineProgress);
     // Queued: the outcome, and the message box that waits on the user, come
     // from the event loop, never from inside the job or its tool.
@@ -71,6 +75,142 @@ void JobPanel::startEncoding()
     // Busy until the job's outcome is shown: one job at a time.
     setBusy(true);
     m_job->start(MakeJobRequest(m_model.settings(), m_model.sharedValues(), input, output));
+}
+
+void JobPanel::startBatch(const QStringList &inputs, const QString &outputFolder)
+{
+    if (m_busy || inputs.isEmpty())
+        return;
+    clearResult();
+    const Settings &s = m_model.settings();
+    const Language language = m_model.language();
+    // The check of a single job: a batch with neither video nor audio never runs.
+    if (!s.CheckVideo && !s.CheckAudio) {
+        ShowPlainMessage(m_services.window(), JobCheckMessage(JobCheck::NothingEnabled, language));
+        return;
+    }
+    const QList<BatchItem> items = outputFolder.isEmpty() ? PlanOutputsBesideInputs(inputs, s)
+                                                          : PlanOutputs(inputs, s, outputFolder);
+    if (const QStringList clashes = OutputCollisions(items, language); !clashes.isEmpty()) {
+        ShowErrorMessage(m_services.window(), clashes.join(QLatin1Char('\n')));
+        return;
+    }
+    // One question for every output that would replace a file; kept ones are skipped.
+    QStringList existing;
+    for (const BatchItem &item : items)
+        if (QFileInfo::exists(item.output) && QFileInfo::exists(item.input))
+            existing << QDir::toNativeSeparators(item.output);
+    const bool overwrite =
+        !existing.isEmpty() &&
+        AskToReplace(m_services.window(),
+                     MessageText(MessageId::SeveralFilesReplace, language,
+                                 {QString::number(existing.size()), existing.join('\n')}));
+
+    auto *batch = new BatchRunner({s, m_model.sharedValues(), language}, items, overwrite,
+                                  m_services.tempDir(), this);
+    batch->setJobCount(DefaultBatchJobs());
+    batch->setSkipMessage(MessageId::BatchSkippedExists);
+    m_batch = batch;
+    m_batchRunning.clear();
+    m_batchDone = 0;
+    m_batchProblems.clear();
+    m_batchText = {};
+    const auto label = [batch](qsizetype index) {
+        return ItemLabel(int(index + 1), int(batch->items().size()), batch->items()[index].input);
+    };
+    connect(batch, &BatchRunner::toolStarted, this,
+            [this, label](qsizetype index, const QString &commandLine) {
+                m_console->append(label(index) + QStringLiteral("  ") + commandLine +
+                                  QLatin1Char('\n'));
+            });
+    connect(batch, &BatchRunner::toolText, this,
+            [this, label](qsizetype index, const QString &text) {
+                m_console->append(m_batchText.take(index, label(index), text));
+            });
+    connect(batch, &BatchRunner::itemStarted, this, [this](qsizetype index) {
+        m_batchRunning.insert(index, {});
+        showBatchProgress();
+    });
+    connect(batch, &BatchRunner::itemProgress, this,
+            [this](qsizetype index, const EngineProgress &progress) {
+                if (!m_batchRunning.contains(index) || progress.end)
+                    return;
+                m_batchRunning.insert(index, progress);
+                showBatchProgress();
+            });
+    connect(batch, &BatchRunner::itemDone, this,
+            [this, label](qsizetype index, const QString &text, bool problem) {
+                m_console->append(m_batchText.rest(index, label(index)));
+                m_batchRunning.remove(index);
+                ++m_batchDone;
+                if (problem)
+                    m_batchProblems.insert(index, label(index) + QStringLiteral("  ") + text);
+                showBatchProgress();
+            });
+    // Queued, as a single job's outcome: the summary box waits on the user.
+    connect(batch, &BatchRunner::finished, this, &JobPanel::showBatchOutcome, Qt::QueuedConnection);
+
+    setBusy(true);
+    m_console->beginBatch(AppTitle());
+    showBatchProgress();
+    batch->start();
+}
+
+void JobPanel::showBatchProgress()
+{
+    if (!m_batch)
+        return;
+    const int count = int(m_batch->items().size());
+    QList<double> percents;
+    for (const EngineProgress &progress : std::as_const(m_batchRunning))
+        percents << progress.percent.value_or(0);
+    // The line follows the earliest running file; the title counts the whole batch.
+    if (!m_batchRunning.isEmpty()) {
+        const qsizetype index = m_batchRunning.firstKey();
+        m_progressLabel->setText(BatchProgressText(
+            int(index + 1), count, m_batch->items()[index].input, m_batchRunning.first()));
+    }
+    m_services.window()->setWindowTitle(
+        TitleWithProgress(AppTitle(), BatchPercent(m_batchDone, percents, count)));
+}
+
+void JobPanel::showBatchOutcome()
+{
+    BatchRunner *batch = m_batch;
+    if (!batch)
+        return;
+    m_console->endBatch();
+    setBusy(false);
+    batch->deleteLater();
+    m_batch = nullptr;
+    if (m_closing)
+        return;
+    const Language language = m_model.language();
+    const BatchTally tally = batch->tally();
+    const int count = int(batch->items().size());
+    if (!windowIsActive())
+        DesktopNotifier::notify(
+            AppTitle(), MessageText(MessageId::NotifyBatchDone, language,
+                                    {QString::number(tally.converted), QString::number(count)}));
+    QString text = SummaryLine(tally, batch->elapsedMs(), language).trimmed();
+    if (!m_batchProblems.isEmpty()) {
+        text += QStringLiteral("\n\n") + MessageText(MessageId::BatchWindowNotDone, language);
+        for (const QString &line : std::as_const(m_batchProblems))
+            text += QLatin1Char('\n') + line;
+        ShowErrorMessage(m_services.window(), text);
+    } else {
+        // As after a single job: the console stays only to show what went wrong.
+        m_console->close();
+        ShowInformationMessage(m_services.window(), text);
+    }
+}
+
+void JobPanel::stopRunning()
+{
+    if (m_batch)
+        m_batch->stop(SIGINT);
+    else
+        m_job->stop();
 }
 
 void JobPanel::showOutcome(const EncodingJobResult &result)
@@ -143,6 +283,8 @@ const QString &JobPanel::commandLine() const
 void JobPanel::closeDown()
 {
     m_closing = true;
+    if (m_batch)
+        m_batch->stop(SIGTERM);
     m_job->stop();
     m_console->close();
 }

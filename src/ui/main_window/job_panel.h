@@ -1,10 +1,17 @@
 // The encoding job behind "Encode Now !": the checks before it, the busy
 // state, the console of its tools, the progress block and line, and the
-// result line that plays the new file.
+// result line that plays the new file. Several files chosen at once run as a
+// batch through the same busy state, console and progress line.
 #pragma once
 
+#include "core/batch/batch_report.h"
+
+#include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <vexo/engine_progress.h>
 
 class QLabel;
 class QTimer;
@@ -12,6 +19,7 @@ class QWidget;
 
 namespace vexo {
 
+class BatchRunner;
 class ClickLabel;
 class ConsoleWindow;
 class EncodingJob;
@@ -31,6 +39,11 @@ public:
 
     // Starts a job with the names and settings shown, as "Encode Now !" does.
     void startEncoding();
+    // Converts every one of `inputs` with the settings shown, several at once,
+    // each output beside its input or, when `outputFolder` is given, in it.
+    void startBatch(const QStringList &inputs, const QString &outputFolder);
+    // A job or a batch runs.
+    bool isBusy() const { return m_busy; }
     // Hides the last job's result.
     void clearResult();
     // The file the result line names; empty without one.
@@ -49,6 +62,12 @@ signals:
 private:
     // The job has finished: the window is idle again and tells how it went.
     void showOutcome(const EncodingJobResult &result);
+    // The batch has finished: the summary, naming the files not converted.
+    void showBatchOutcome();
+    // Stops the job or the batch that runs, as closing the console asks.
+    void stopRunning();
+    // The progress line and title from the batch's running files.
+    void showBatchProgress();
     void setBusy(bool busy);
     // This window or one of its own is the desktop's active window.
     bool windowIsActive() const;
@@ -65,6 +84,14 @@ private:
     bool m_busy = false;
     bool m_closing = false;
     QString m_resultFile;
+
+    // The batch that runs, the engine progress of its running files by their
+    // place, how many files are dealt with, and the lines of those not converted.
+    QPointer<BatchRunner> m_batch;
+    QMap<qsizetype, EngineProgress> m_batchRunning;
+    int m_batchDone = 0;
+    QMap<qsizetype, QString> m_batchProblems;
+    LabelledToolText m_batchText;
 
     ClickLabel *m_encodeButton;
     QLabel *m_busyLabel;

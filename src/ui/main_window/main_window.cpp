@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 
 using namespace vexo;
@@ -190,7 +191,42 @@ void MainWindow::closeDown()
 
 void MainWindow::openDroppedFiles(const QStringList &names)
 {
-    m_fileNames->takeDroppedFiles(names);
+    if (names.size() < 2 || m_jobPanel->isBusy()) {
+        m_fileNames->takeDroppedFiles(names);
+        return;
+    }
+    // Asked from the event loop: a drop's source waits until the drop returns.
+    QTimer::singleShot(0, this, [this, names] { askAboutSeveralFiles(names); });
+}
+
+void MainWindow::askAboutSeveralFiles(const QStringList &names)
+{
+    enum Choice
+    {
+        Beside,
+        Folder,
+        Last
+    };
+    const Language lang = language();
+    const int choice = AskWithChoices(
+        this, MessageText(MessageId::SeveralFilesQuestion, lang, {QString::number(names.size())}),
+        {MessageText(MessageId::SeveralFilesBeside, lang),
+         MessageText(MessageId::SeveralFilesFolder, lang),
+         MessageText(MessageId::SeveralFilesLast, lang)},
+        Last);
+    switch (choice) {
+    case Beside:
+        m_jobPanel->startBatch(names, {});
+        break;
+    case Folder:
+        if (const auto folder = m_services.chooser().chooseFolder(
+                this, MessageText(MessageId::ChooseFolderPrompt, lang)))
+            m_jobPanel->startBatch(names, *folder);
+        break;
+    default:
+        m_fileNames->takeDroppedFiles(names);
+        break;
+    }
 }
 
 void MainWindow::clearResult()

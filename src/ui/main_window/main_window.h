@@ -52,7 +52,9 @@ public:
     // Hides the last job's result and disables the HTML page items.
     void clearResult();
 
-    // Takes the names as a drop of those files on the window does.
+    // Takes the names as a drop of those files on the window does: one
+    // goes into the input field; for several the user is asked whether to
+    // convert them all or take only the last.
     void openDroppedFiles(const QStringList &names);
 
     // The last job's options and the command line of the child run last.
@@ -81,6 +83,7 @@ protected:
 
 private:
     void firstShown();
+    void askAboutSeveralFiles(const QStringList &names);
     void closeDown();
     // The interface language of every two-language text.
     vexo::Language language() const { return m_model->language(); }

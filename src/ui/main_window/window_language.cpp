@@ -10,9 +10,11 @@
 #include "ui/widgets/caption.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 
 using namespace vexo;
 
@@ -67,6 +69,10 @@ void MainWindow::nameControlsForAccess()
         const AccessibleNameRow &row = kAccessibleNames[i];
         QWidget *control = m_controls.controlNamed(row.control);
         control->setAccessibleName(names[qsizetype(i)]);
+        // On this platform a list is named by its value; the field inside an
+        // editable one, which holds the focus, carries the caption instead.
+        if (auto *combo = qobject_cast<QComboBox *>(control); combo && combo->lineEdit())
+            combo->lineEdit()->setAccessibleName(names[qsizetype(i)]);
         // A caption of its own also labels it for assistive technology,
         // which reads a list by that relation and names it by its value.
         auto *label =

@@ -4,6 +4,7 @@
 #include "core/lang/line_breaks.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace vexo {
 
@@ -41,6 +42,24 @@ bool AskToReplace(QWidget *parent, const QString &text)
     box.setDefaultButton(QMessageBox::No);
     box.setTextFormat(Qt::PlainText);
     return box.exec() == QMessageBox::Yes;
+}
+
+int AskWithChoices(QWidget *parent, const QString &text, const QStringList &choices,
+                   int escapeChoice)
+{
+    QMessageBox box(QMessageBox::Question, AppTitle(), ShownLineBreaks(text), QMessageBox::NoButton,
+                    parent);
+    box.setTextFormat(Qt::PlainText);
+    QList<QAbstractButton *> buttons;
+    for (const QString &choice : choices)
+        buttons << box.addButton(choice, QMessageBox::AcceptRole);
+    if (!buttons.isEmpty())
+        box.setDefaultButton(qobject_cast<QPushButton *>(buttons.first()));
+    if (escapeChoice >= 0 && escapeChoice < buttons.size())
+        box.setEscapeButton(buttons[escapeChoice]);
+    box.exec();
+    const qsizetype chosen = buttons.indexOf(box.clickedButton());
+    return chosen < 0 ? escapeChoice : int(chosen);
 }
 
 } // namespace vexo
