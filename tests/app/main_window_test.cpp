@@ -18,11 +18,14 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
 #include <deque>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace vexo;
 
@@ -43,6 +46,7 @@ private slots:
     void filtersPastedText();
     void takesTheLastOfDroppedFiles();
     void namesADroppedFileWhoseNameIsNoText();
+    void namesABrowsedFileWhoseNameIsNoText();
     void browsesForFileNames_data();
     void browsesForFileNames();
     void namesAudioOutputAfterItsType();
@@ -411,6 +415,29 @@ void MainWindowTest::namesADroppedFileWhoseNameIsNoText()
              qPrintable(seen.text));
     QVERIFY(seen.text.endsWith(
         QStringLiteral("its name is not UTF-8 text; rename the file to use it")));
+    QCOMPARE(control<QLineEdit>("Edit1")->text(), QStringLiteral("/data/one.avi"));
+}
+
+// Qt's own dialog does not list such a file; the desktop's dialog does, and its
+// name reaches us decoded as Qt decodes every name.
+void MainWindowTest::namesABrowsedFileWhoseNameIsNoText()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray bytes = QFile::encodeName(dir.path()) + "/bad\xe9\xff.avi";
+    const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    m_ui->chooser->answers.push_back(QFile::decodeName(bytes));
+    control<QLineEdit>("Edit1")->setText("/data/one.avi");
+
+    MessageSeen seen;
+    answerNextMessage(&seen);
+    QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
+    QVERIFY(seen.seen);
+    QVERIFY2(
+        seen.text.endsWith(QStringLiteral("its name is not UTF-8 text; rename the file to use it")),
+        qPrintable(seen.text));
     QCOMPARE(control<QLineEdit>("Edit1")->text(), QStringLiteral("/data/one.avi"));
 }
 

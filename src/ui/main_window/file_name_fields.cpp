@@ -1,10 +1,13 @@
 #include "ui/main_window/file_name_fields.h"
 
+#include "core/lang/messages.h"
 #include "core/output/output_names.h"
+#include "core/platform/name_bytes.h"
 #include "core/settings/panel_rules.h"
 #include "core/settings/settings_model.h"
 #include "ui/main_window/window_controls.h"
 #include "ui/main_window/window_services.h"
+#include "ui/widgets/message_box.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -75,7 +78,10 @@ void FileNameFields::browseInput()
     request.filter = OpenVideoFilter();
     const std::optional<QString> name = m_services.chooser().openFile(m_services.window(), request);
     // A cancelled dialog keeps the name but still ends the last result.
-    if (name)
+    if (name && NameLostItsBytes(*name))
+        ShowErrorMessage(m_services.window(),
+                         MessageText(MessageId::NameNotUtf8, m_model.language()).arg(*name));
+    else if (name)
         m_inputEdit->setText(*name);
     emit namesTouched();
 }
