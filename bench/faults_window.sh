@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Window cases of the fault matrix: the real program and the real window (offscreen, through its
 # QtTest drivers) under signals, a killed parent, stale and missing temporary folders, full disks,
-# FIFOs, devices, huge and UTF-16 option files and a failing injector. One function a case; each
+# FIFOs, devices, huge, UTF-16 and empty option files, names that are no text, inputs cut short,
+# several files at once and a failing injector. One function a case; each
 # runs in a scratch folder of its own (its TMPDIR and HOME), then the folder is searched for what
 # was left. Prints: cases tried, user files changed or lost, processes left, temp files left
 # (the last three must be 0), and the cases that failed.
@@ -160,10 +161,41 @@ fault_window_batch_stale_temp_folder() {
     "$FW_BUILD/tests/batch/batch_cli_test" removesWhatAKilledRunLeft
 }
 
-# The injector fails on what the engine wrote: the window reports an error, not success.
+# The injector fails on what the engine wrote: the video is kept and the window says the
+# metadata could not be added.
 fault_window_injector_failure() {
     [ "$2" = run ] || return 0
-    "$FW_BUILD/tests/safety/window_faults_test" injectorFailureIsReportedAsFailure
+    "$FW_BUILD/tests/safety/window_faults_test" injectorFailureKeepsTheVideoAndSaysSo
+}
+
+# Option files that set nothing (no known key, UTF-16 without a mark read as such, a NUL byte)
+# change no field and say so; in the batch they are refused.
+fault_window_option_file_without_settings() {
+    [ "$2" = run ] || return 0
+    "$FW_BUILD/tests/option_files/option_files_window_test" fileWithoutSettingsChangesNothing &&
+        "$FW_BUILD/tests/option_files/option_files_format_test" refusesAFileThatSetsNothing
+}
+
+# A file whose name is no UTF-8 text: named as such when dropped, chosen in the desktop's file
+# dialog or given to the batch, never taken as a missing file.
+fault_window_name_not_text() {
+    [ "$2" = run ] || return 0
+    "$FW_BUILD/tests/app/app_main_window_test" namesADroppedFileWhoseNameIsNoText \
+        namesABrowsedFileWhoseNameIsNoText &&
+        "$FW_BUILD/tests/batch/batch_cli_test" refusesANameThatIsNoText
+}
+
+# The input cut short while it is converted: the job ends with a warning, not plain success.
+fault_window_input_cut_during_job() {
+    [ "$2" = run ] || return 0
+    "$FW_BUILD/tests/job/encoding_job_test" warnsOfAShortenedOutput
+}
+
+# The window closed while several dropped files convert: the finished outputs stay, nothing
+# half-written or running is left.
+fault_window_close_during_several_files() {
+    [ "$2" = run ] || return 0
+    "$FW_BUILD/tests/desktop/several_files_window_test" closingTheWindowStopsTheRun
 }
 
 faults_window_all() {

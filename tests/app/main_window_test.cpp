@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -428,6 +429,8 @@ void MainWindowTest::namesABrowsedFileWhoseNameIsNoText()
     const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     QVERIFY(fd >= 0);
     ::close(fd);
+    // Qt cannot see the file, so the temporary folder cannot remove it.
+    const auto removeFile = qScopeGuard([&bytes] { ::unlink(bytes.constData()); });
     m_ui->chooser->answers.push_back(QFile::decodeName(bytes));
     control<QLineEdit>("Edit1")->setText("/data/one.avi");
 

@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -587,6 +588,8 @@ void BatchCliTest::refusesANameThatIsNoText()
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     QVERIFY(fd >= 0);
     ::close(fd);
+    // Qt cannot see the file, so the temporary folder cannot remove it.
+    const auto removeFile = qScopeGuard([&name] { ::unlink(name.constData()); });
     QProcess process;
     process.setProcessEnvironment(environmentFor(m_home, "C.UTF-8"));
     // Only a shell hands the program those bytes: QProcess passes text.
