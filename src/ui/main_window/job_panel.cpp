@@ -28,6 +28,20 @@
 
 namespace vexo {
 
+namespace {
+
+// At most `most` lines for a box, then "..." for the rest, so that it fits on
+// the screen.
+QString shownLines(const QStringList &lines, qsizetype most)
+{
+    QStringList shown = lines.mid(0, most);
+    if (lines.size() > most)
+        shown << QStringLiteral("...");
+    return shown.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
 JobPanel::JobPanel(WindowControls &controls, SettingsModel &model, WindowServices &services,
                    FileNameFields &names, QObject *parent)
     : QObject(parent), m_model(model), m_services(services), m_names(names),
@@ -104,7 +118,7 @@ void JobPanel::startBatch(const QStringList &inputs, const QString &outputFolder
         !existing.isEmpty() &&
         AskToReplace(m_services.window(),
                      MessageText(MessageId::SeveralFilesReplace, language,
-                                 {QString::number(existing.size()), existing.join('\n')}));
+                                 {QString::number(existing.size()), shownLines(existing, 10)}));
 
     auto *batch = new BatchRunner({s, m_model.sharedValues(), language}, items, overwrite,
                                   m_services.tempDir(), this);
@@ -194,9 +208,8 @@ void JobPanel::showBatchOutcome()
                                     {QString::number(tally.converted), QString::number(count)}));
     QString text = SummaryLine(tally, batch->elapsedMs(), language).trimmed();
     if (!m_batchProblems.isEmpty()) {
-        text += QStringLiteral("\n\n") + MessageText(MessageId::BatchWindowNotDone, language);
-        for (const QString &line : std::as_const(m_batchProblems))
-            text += QLatin1Char('\n') + line;
+        text += QStringLiteral("\n\n") + MessageText(MessageId::BatchWindowNotDone, language) +
+                QLatin1Char('\n') + shownLines(m_batchProblems.values(), 20);
         ShowErrorMessage(m_services.window(), text);
     } else {
         // As after a single job: the console stays only to show what went wrong.
