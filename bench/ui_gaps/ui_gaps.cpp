@@ -51,6 +51,7 @@ int main(int argc, char **argv)
     std::vector<qint64> gaps;
     bool measuring = false;
     bool clicked = false;
+    bool busySeen = false; // the job or the run has started
     QString outcome;
     QWidget *encode = client->findChild<QWidget *>(QStringLiteral("Label4"));
     QTimer tick;
@@ -80,7 +81,8 @@ int main(int argc, char **argv)
                 box->accept();
             }
         // The window is idle again once the job's outcome has been shown.
-        if (clicked && encode->isEnabled() && !QApplication::activeModalWidget()) {
+        busySeen = busySeen || (clicked && !encode->isEnabled());
+        if (busySeen && encode->isEnabled() && !QApplication::activeModalWidget()) {
             tick.stop();
             app.quit();
         }
@@ -107,8 +109,9 @@ int main(int argc, char **argv)
     const auto at = [&gaps](double share) {
         return gaps[std::min(gaps.size() - 1, size_t(share * double(gaps.size())))];
     };
-    std::printf("%s: %s (", several ? "several files" : "job", %.1f s, %zu ticks of %d ms)\n", qPrintable(outcome.replace('\n', ' ')),
-                double(clock.elapsed() - started) / 1000.0, gaps.size(), kTickMs);
+    std::printf("%s: %s (%.1f s, %zu ticks of %d ms)\n", several ? "several files" : "job",
+                qPrintable(outcome.replace('\n', ' ')), double(clock.elapsed() - started) / 1000.0,
+                gaps.size(), kTickMs);
     std::printf("event loop gap: longest %lld ms, 99th percentile %lld ms, median %lld ms\n",
                 static_cast<long long>(gaps.back()), static_cast<long long>(at(0.99)),
                 static_cast<long long>(at(0.5)));
