@@ -7,6 +7,7 @@
 #include "core/lang/language.h"
 #include "core/lang/messages.h"
 #include "core/lang/user_language.h"
+#include "core/platform/startup_times.h"
 #include "core/temp/stale_folders.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/quit_on_signals.h"
@@ -16,11 +17,39 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
+#include <QWindow>
 
 using namespace vexo;
 
+namespace {
+
+// Marks the window system's first expose of the window and, once the event
+// loop is free again, the end of the first frame it painted and sent.
+class FirstFrameWatch final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose) {
+            MarkStartupStep("expose");
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                MarkStartupStep("first frame painted");
+                deleteLater();
+            });
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    StartStartupClock();
     QList<QByteArray> words;
     for (int i = 1; i < argc; ++i)
         words << QByteArray(argv[i]);
@@ -33,6 +62,7 @@ int main(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
+    MarkStartupStep("QApplication");
     // The short name becomes the windows' class, which the menu entry's
     // StartupWMClass names; no stored file follows from it. Titles and
     // message boxes show the full name.
@@ -42,14 +72,19 @@ int main(int argc, char **argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("net.vexovov.Vexo"));
     // What a killed earlier run left behind: its private folder with the tools.
     RemoveStaleTempFolders(SystemTempFolder());
+    MarkStartupStep("stale temp folders");
 
     // The About box and the editor are made when first opened.
     MainWindow window;
+    MarkStartupStep("window parts");
 
     // Shutdown, logout, kill and Ctrl+C end the program as closing its window does.
     CloseOnQuitSignals(&window);
 
     window.show();
+    MarkStartupStep("show");
+    if (StartupTimesWanted())
+        window.windowHandle()->installEventFilter(new FirstFrameWatch(&window));
     // Files named on the command line arrive as a drop would bring them.
     QStringList dropped;
     for (const QString &file : command.files)
