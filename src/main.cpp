@@ -18,17 +18,28 @@
 #include <QIcon>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using namespace vexo;
 
 namespace {
 
-// Marks the window system's first expose of the window and, once the event
-// loop is free again, the end of the first frame it painted and sent.
-class FirstFrameWatch final : public QObject
+// Runs `then` once the window's first frame is painted and sent (at the
+// latest after a second, for a window the system never exposes), and marks
+// those steps for the start-up times.
+class AfterFirstFrame final : public QObject
 {
 public:
-    using QObject::QObject;
+    AfterFirstFrame(QWindow *window, std::function<void()> then)
+        : QObject(window), m_then(std::move(then))
+    {
+        window->installEventFilter(this);
+        QTimer::singleShot(1000, this, &AfterFirstFrame::finish);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -36,13 +47,27 @@ protected:
         if (event->type() == QEvent::Expose) {
             MarkStartupStep("expose");
             watched->removeEventFilter(this);
+            // The expose is handled by painting and sending the frame; this comes after.
             QTimer::singleShot(0, this, [this] {
                 MarkStartupStep("first frame painted");
-                deleteLater();
+                finish();
             });
         }
         return false;
     }
+
+private:
+    void finish()
+    {
+        if (!m_then)
+            return;
+        const std::function<void()> then = std::move(m_then);
+        m_then = nullptr;
+        then();
+        deleteLater();
+    }
+
+    std::function<void()> m_then;
 };
 
 } // namespace
@@ -83,8 +108,19 @@ int main(int argc, char **argv)
 
     window.show();
     MarkStartupStep("show");
-    if (StartupTimesWanted())
-        window.windowHandle()->installEventFilter(new FirstFrameWatch(&window));
+    // Looking the icon up in the desktop's theme takes longer than building
+    // the window: it waits until the window is on screen.
+    new AfterFirstFrame(window.windowHandle(), [] {
+        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("net.vexovov.Vexo")));
+        MarkStartupStep("window icon");
+#ifdef __GLIBC__
+        // What the start used and freed (the font configuration's parse, the
+        // plugins' descriptions) goes back to the system rather than staying
+        // in the heap's free lists for the whole run.
+        malloc_trim(0);
+        MarkStartupStep("heap trimmed");
+#endif
+    });
     // Files named on the command line arrive as a drop would bring them.
     QStringList dropped;
     for (const QString &file : command.files)
@@ -97,9 +133,5 @@ int main(int argc, char **argv)
                              MessageText(MessageId::NameNotUtf8, StartLanguage(UserLanguageName()))
                                  .arg(command.undecodableNames.first()));
         });
-    // Looking the icon up in the theme can wait until the window is up.
-    QTimer::singleShot(0, &app, [] {
-        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("net.vexovov.Vexo")));
-    });
     return app.exec();
 }

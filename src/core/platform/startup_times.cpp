@@ -43,11 +43,6 @@ void StartStartupClock()
     }
 }
 
-bool StartupTimesWanted()
-{
-    return s_clock.isValid();
-}
-
 void MarkStartupStep(const char *step)
 {
     if (!s_clock.isValid())

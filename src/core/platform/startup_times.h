@@ -10,8 +10,7 @@ namespace vexo {
 // Called first thing in main(); reads the variable once.
 void StartStartupClock();
 // Prints "startup: <step> <ms since main> (+<ms since the step before>)" and the
-// processor time the process has used so far, when timing.
+// processor time the process has used since it was started, when timing.
 void MarkStartupStep(const char *step);
-bool StartupTimesWanted();
 
 } // namespace vexo

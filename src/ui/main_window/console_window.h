@@ -40,6 +40,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void applyLook();
     void onInputReturn();
     void onJobFinished(bool success, int exitCode);
 
@@ -47,6 +48,7 @@ private:
     QLineEdit *m_input;
     QPointer<ProcessRunner> m_job;
     vexo::Language m_language = vexo::kSourceLanguage;
+    bool m_lookApplied = false;
 };
 
 } // namespace vexo

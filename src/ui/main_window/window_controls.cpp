@@ -53,10 +53,10 @@ void setPicture(ClickLabel *image, const QPixmap &picture)
 WindowControls::WindowControls(QWidget *client, QMenuBar *menuBar, const Settings &initial)
     : m_client(client)
 {
-    MarkStartupStep("settings model");
+    MarkStartupStep("model and menu bar");
     ClickLabel::presentAsButtons();
     buildMenu(menuBar);
-    MarkStartupStep("menu");
+    MarkStartupStep("menu entries");
     for (std::size_t row = 0; row < kWindowControls.size(); ++row)
         m_controls[row] = createControl(kWindowControls[row], initial);
     MarkStartupStep("controls");
