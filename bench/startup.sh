@@ -8,7 +8,10 @@
 # milliseconds the process used since it was started), and
 # each run checks that the window came up without the audio libraries, which
 # only the About box loads. The load average is printed before and after.
-# Usage: bench/startup.sh [RUNS] [DISPLAY_NUMBER]   (default 7 runs, display 91)
+# With BASELINE set to another build's program (an earlier commit's), that
+# one is started in turn too, to show what a change gained.
+# Usage: [BASELINE=PROGRAM] bench/startup.sh [RUNS] [DISPLAY_NUMBER]
+#        (default 7 runs, display 91)
 set -euo pipefail
 runs=${1:-7}
 display=${2:-91}
@@ -69,6 +72,10 @@ median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (
 
 names=(vexo)
 commands=("$build/src/vexo")
+if [ -n "${BASELINE:-}" ]; then
+    names+=(baseline)
+    commands+=("$BASELINE")
+fi
 for other in qwinff winff; do
     if command -v "$other" >/dev/null; then
         names+=("$other")
