@@ -115,13 +115,14 @@ for name in "${names[@]:1}"; do
 done
 
 # The program's own steps: the median of each, over the runs.
-echo "vexo's steps, median ms: wall since main(), processor used since exec"
-awk '/^startup: before main/ {before[n_b++] = $4}
+echo "vexo's steps, median ms: wall since main(), the step's wall and processor time"
+awk 'function delta(field) { gsub(/[(+)]/, "", field); return field }
+     /^startup: before main/ { before[n_b++] = $4 }
      /^startup: / && !/before main/ {
          step = $2; for (i = 3; $(i + 1) != "ms"; i++) step = step " " $i
          if (!(step in seen)) { seen[step] = 1; order[n_s++] = step }
-         for (j = i; $j != "processor"; j++) {}
-         wall[step, count[step]] = $i; cpu[step, count[step]] = $(j + 1); count[step]++
+         n = count[step]++
+         wall[step, n] = $i; stepWall[step, n] = delta($(i + 2)); stepCpu[step, n] = delta($(i + 6))
      }
      function median(arr, key, n,    v, i, j, t) {
          for (i = 0; i < n; i++) v[i] = arr[key, i] + 0
@@ -129,9 +130,11 @@ awk '/^startup: before main/ {before[n_b++] = $4}
          return (n % 2) ? v[(n - 1) / 2] : (v[n / 2 - 1] + v[n / 2]) / 2
      }
      END {
-         if (n_b) { for (i = 0; i < n_b; i++) b["x", i] = before[i]; printf "  %-22s %7.1f\n", "before main", median(b, "x", n_b) }
-         for (s = 0; s < n_s; s++)
-             printf "  %-22s %7.1f %7.1f\n", order[s], median(wall, order[s], count[order[s]]), median(cpu, order[s], count[order[s]])
+         if (n_b) { for (i = 0; i < n_b; i++) b["x", i] = before[i]; printf "  %-22s %7s %7.1f\n", "before main", "", median(b, "x", n_b) }
+         for (s = 0; s < n_s; s++) {
+             k = order[s]; n = count[k]
+             printf "  %-22s %7.1f %7.1f %7.1f\n", k, median(wall, k, n), median(stepWall, k, n), median(stepCpu, k, n)
+         }
      }' "$work"/steps.*
 [ "$audio_runs" -eq 0 ] && echo "no run mapped SDL or libopenmpt before the About box" \
     || echo "WARNING: $audio_runs run(s) mapped SDL or libopenmpt at start"

@@ -49,7 +49,7 @@ void MarkStartupStep(const char *step)
         return;
     const qint64 ns = s_clock.nsecsElapsed();
     const double cpuMs = processCpuMs();
-    std::fprintf(stderr, "startup: %-22s %7.1f ms (+%5.1f)   processor %6.1f ms (+%5.1f)\n", step,
+    std::fprintf(stderr, "startup: %-22s %7.1f ms (+%.1f)   processor %6.1f ms (+%.1f)\n", step,
                  double(ns) / 1e6, double(ns - s_lastNs) / 1e6, cpuMs, cpuMs - s_lastCpuMs);
     s_lastNs = ns;
     s_lastCpuMs = cpuMs;
