@@ -9,6 +9,8 @@ set(vexo_packaging_files "")
 
 # The program carries its own copies of the front and tagstamp; these are for the command line.
 install(TARGETS vexo vexo-ffmpeg tagstamp RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The About box's music player, which the program loads from its own folder when the box opens.
+install(TARGETS vexo_music LIBRARY DESTINATION ${VEXO_MUSIC_MODULE_DIR})
 install(FILES ${vexo_packaging_src}/${VEXO_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${vexo_packaging_src}/${VEXO_APP_ID}.metainfo.xml

@@ -7,6 +7,7 @@
 #include "core/lang/language.h"
 #include "core/lang/messages.h"
 #include "core/lang/user_language.h"
+#include "core/platform/startup_times.h"
 #include "core/temp/stale_folders.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/quit_on_signals.h"
@@ -16,11 +17,64 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
+#include <QWindow>
+#include <functional>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using namespace vexo;
 
+namespace {
+
+// Runs `then` once the window's first frame is painted and sent (at the
+// latest after a second, for a window the system never exposes), and marks
+// those steps for the start-up times.
+class AfterFirstFrame final : public QObject
+{
+public:
+    AfterFirstFrame(QWindow *window, std::function<void()> then)
+        : QObject(window), m_then(std::move(then))
+    {
+        window->installEventFilter(this);
+        QTimer::singleShot(1000, this, &AfterFirstFrame::finish);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose) {
+            MarkStartupStep("expose");
+            watched->removeEventFilter(this);
+            // The expose is handled by painting and sending the frame; this comes after.
+            QTimer::singleShot(0, this, [this] {
+                MarkStartupStep("first frame painted");
+                finish();
+            });
+        }
+        return false;
+    }
+
+private:
+    void finish()
+    {
+        if (!m_then)
+            return;
+        const std::function<void()> then = std::move(m_then);
+        m_then = nullptr;
+        then();
+        deleteLater();
+    }
+
+    std::function<void()> m_then;
+};
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    StartStartupClock();
     QList<QByteArray> words;
     for (int i = 1; i < argc; ++i)
         words << QByteArray(argv[i]);
@@ -33,6 +87,7 @@ int main(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
+    MarkStartupStep("QApplication");
     // The short name becomes the windows' class, which the menu entry's
     // StartupWMClass names; no stored file follows from it. Titles and
     // message boxes show the full name.
@@ -42,14 +97,30 @@ int main(int argc, char **argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("net.vexovov.Vexo"));
     // What a killed earlier run left behind: its private folder with the tools.
     RemoveStaleTempFolders(SystemTempFolder());
+    MarkStartupStep("stale temp folders");
 
     // The About box and the editor are made when first opened.
     MainWindow window;
+    MarkStartupStep("window parts");
 
     // Shutdown, logout, kill and Ctrl+C end the program as closing its window does.
     CloseOnQuitSignals(&window);
 
     window.show();
+    MarkStartupStep("show");
+    // Looking the icon up in the desktop's theme takes longer than building
+    // the window: it waits until the window is on screen.
+    new AfterFirstFrame(window.windowHandle(), [] {
+        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("net.vexovov.Vexo")));
+        MarkStartupStep("window icon");
+#ifdef __GLIBC__
+        // What the start used and freed (the font configuration's parse, the
+        // plugins' descriptions) goes back to the system rather than staying
+        // in the heap's free lists for the whole run.
+        malloc_trim(0);
+        MarkStartupStep("heap trimmed");
+#endif
+    });
     // Files named on the command line arrive as a drop would bring them.
     QStringList dropped;
     for (const QString &file : command.files)
@@ -62,9 +133,5 @@ int main(int argc, char **argv)
                              MessageText(MessageId::NameNotUtf8, StartLanguage(UserLanguageName()))
                                  .arg(command.undecodableNames.first()));
         });
-    // Looking the icon up in the theme can wait until the window is up.
-    QTimer::singleShot(0, &app, [] {
-        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("net.vexovov.Vexo")));
-    });
     return app.exec();
 }

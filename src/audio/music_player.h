@@ -1,50 +1,60 @@
 // The About box's music: one XM module at a time, read from memory and
-// played with libopenmpt on SDL's audio thread. Without a usable sound
-// output it plays into SDL's dummy driver, silent and without a word.
+// played on a sound thread. The player lives in a module of its own
+// (vexo-music.so, with SDL and libopenmpt), loaded by LoadMusicPlayer when
+// the About box first opens, so that starting the program maps neither
+// library. Without a usable sound output it plays silently, without a word.
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
-#include <atomic>
-
-struct openmpt_module;
+#include <QtPlugin>
+#include <memory>
 
 namespace vexo {
 
 class MusicPlayer
 {
 public:
-    MusicPlayer() = default;
-    ~MusicPlayer();
-    MusicPlayer(const MusicPlayer &) = delete;
-    MusicPlayer &operator=(const MusicPlayer &) = delete;
+    virtual ~MusicPlayer() = default;
 
     // Reads the module; the player stays empty when it is unreadable. Does
     // nothing while a song is loaded.
-    void loadSong(const QByteArray &module);
+    virtual void loadSong(const QByteArray &module) = 0;
     // Plays the song from its beginning, over and over, and returns at once.
-    void playSong();
+    virtual void playSong() = 0;
     // Returns once the audio thread has let go of the song and the output is closed.
-    void stopSong();
+    virtual void stopSong() = 0;
     // Stops and releases the song.
-    void freeSong();
+    virtual void freeSong() = 0;
 
-    bool hasSong() const { return m_module != nullptr; }
-    bool isPlaying() const { return m_device != 0; }
+    virtual bool hasSong() const = 0;
+    virtual bool isPlaying() const = 0;
     // Where playback stands in the song, in seconds.
-    double positionSeconds() const;
+    virtual double positionSeconds() const = 0;
     // Audio frames handed to the output since the last play.
-    quint64 framesPlayed() const { return m_framesPlayed.load(); }
-
-private:
-    static void fillAudio(void *self, quint8 *stream, int length);
-    bool openOutput();
-    bool openDevice();
-
-    openmpt_module *m_module = nullptr;
-    quint32 m_device = 0; // SDL's device id, 0 when closed
-    int m_sampleRate = 0;
-    std::atomic<quint64> m_framesPlayed{0};
+    virtual quint64 framesPlayed() const = 0;
 };
 
+// What the module offers: players, each destroyed through the module's own code.
+class MusicPlayerFactory
+{
+public:
+    virtual ~MusicPlayerFactory() = default;
+    virtual std::unique_ptr<MusicPlayer> createPlayer() = 0;
+};
+
+// A new player from the module, or nothing when the module is missing or
+// unloadable: the box is then silent.
+std::unique_ptr<MusicPlayer> LoadMusicPlayer();
+
+// Where LoadMusicPlayer looks: beside the program as installed (the program's
+// folder, then VEXO_MUSIC_MODULE_RELATIVE), unless set otherwise here.
+QString MusicModulePath();
+// For programs that do not stand where the program does (tests).
+void SetMusicModulePath(const QString &path);
+
 } // namespace vexo
+
+#define VEXO_MUSIC_PLAYER_FACTORY_IID "net.vexovov.Vexo.MusicPlayerFactory/1"
+Q_DECLARE_INTERFACE(vexo::MusicPlayerFactory, VEXO_MUSIC_PLAYER_FACTORY_IID)

@@ -1,8 +1,10 @@
 // The About box driven for real, offscreen and with SDL's dummy sound driver:
-// its layout, what showing and hiding start and stop, the strip's course and
-// its transparent ground, and a picture of the box after some burning.
+// its layout, what showing and hiding start and stop, the music's module
+// loaded at the first showing only (and a box without it), the strip's course
+// and its transparent ground, and a picture of the box after some burning.
 #include "ui/about/about_box.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -23,14 +25,26 @@ QWidget *control(AboutBox &box, const char *name)
 
 bool running(AboutBox &box)
 {
-    return timer(box, "Timer1")->isActive() && timer(box, "Timer2")->isActive() &&
-           box.music().isPlaying();
+    return timer(box, "Timer1")->isActive() && timer(box, "Timer2")->isActive() && box.music() &&
+           box.music()->isPlaying();
 }
 
 bool stopped(AboutBox &box)
 {
     return !timer(box, "Timer1")->isActive() && !timer(box, "Timer2")->isActive() &&
-           !box.music().isPlaying() && !box.music().hasSong();
+           (!box.music() || (!box.music()->isPlaying() && !box.music()->hasSong()));
+}
+
+double songSeconds(AboutBox &box)
+{
+    return box.music() ? box.music()->positionSeconds() : -1;
+}
+
+// Whether this process has the library mapped, by a part of its file name.
+bool mapped(const char *library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
 }
 
 void showBox(AboutBox &box)
@@ -45,6 +59,37 @@ class AboutBoxTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { SetMusicModulePath(QStringLiteral(VEXO_MUSIC_MODULE)); }
+
+    // Runs first, before any box of this process was shown.
+    void audioLibrariesComeWithTheFirstShowing()
+    {
+        AboutBox box;
+        QVERIFY(!box.music());
+        QVERIFY(!mapped("libSDL2"));
+        QVERIFY(!mapped("libopenmpt"));
+        showBox(box);
+        QVERIFY(running(box));
+        QVERIFY(mapped("libSDL2"));
+        QVERIFY(mapped("libopenmpt"));
+    }
+
+    void boxWithoutTheModuleShowsSilent()
+    {
+        SetMusicModulePath(QStringLiteral("/nonexistent/vexo-music.so"));
+        AboutBox box;
+        showBox(box);
+        SetMusicModulePath(QStringLiteral(VEXO_MUSIC_MODULE));
+        QVERIFY(!box.music());
+        QVERIFY(timer(box, "Timer1")->isActive() && timer(box, "Timer2")->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(box.fire().pixel(200, 398) != 0, 5000);
+        box.hide();
+        QVERIFY(stopped(box));
+        showBox(box); // still silent, still no crash
+        QVERIFY(!box.music());
+        box.hide();
+    }
+
     void controlsSitWhereTheyBelong_data()
     {
         QTest::addColumn<QString>("name");
@@ -88,10 +133,10 @@ private slots:
         AboutBox box;
         showBox(box);
         QVERIFY(running(box));
-        QVERIFY(box.music().hasSong());
+        QVERIFY(box.music()->hasSong());
         QTRY_VERIFY_WITH_TIMEOUT(box.fire().pixel(200, 398) != 0, 5000); // the fire takes
         QTRY_VERIFY_WITH_TIMEOUT(control(box, "Image3")->x() < 380, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(box.music().positionSeconds() > 1.5, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(songSeconds(box) > 1.5, 10000);
 
         box.close(); // the close button hides the box
         QVERIFY(!box.isVisible());
@@ -100,8 +145,8 @@ private slots:
 
         showBox(box);
         QVERIFY(running(box));
-        QVERIFY2(box.music().positionSeconds() < 1.0, // from the start again
-                 qPrintable(QString::number(box.music().positionSeconds())));
+        QVERIFY2(songSeconds(box) < 1.0, // from the start again
+                 qPrintable(QString::number(songSeconds(box))));
         QCOMPARE(control(box, "Image3")->x(), 392);
         box.hide();
         QVERIFY(stopped(box));
@@ -111,12 +156,12 @@ private slots:
     {
         AboutBox box;
         showBox(box);
-        QTRY_VERIFY_WITH_TIMEOUT(box.music().positionSeconds() > 0.5, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(songSeconds(box) > 0.5, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(control(box, "Image3")->x() < 385, 5000);
         const int stripAt = control(box, "Image3")->x();
         box.show();
         box.raise();
-        QVERIFY(box.music().positionSeconds() > 0.5);
+        QVERIFY(songSeconds(box) > 0.5);
         QVERIFY(control(box, "Image3")->x() <= stripAt);
         QVERIFY(running(box));
     }

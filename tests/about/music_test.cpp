@@ -1,9 +1,12 @@
 // The music module as shipped (made by xm-generator, carried as the item
-// XM/COMP1) and the player that plays it on SDL's audio thread. Run with
+// XM/COMP1) and the player that plays it on SDL's audio thread, loaded from
+// the player's module as the About box loads it. Run with
 // SDL_AUDIODRIVER=dummy, so no sound device is needed.
 #include "audio/music_player.h"
 #include "core/items/embedded_items.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +31,12 @@ struct ModuleDeleter
     void operator()(openmpt_module *m) const { openmpt_module_destroy(m); }
 };
 using Module = std::unique_ptr<openmpt_module, ModuleDeleter>;
+
+std::unique_ptr<MusicPlayer> loadedPlayer()
+{
+    SetMusicModulePath(QStringLiteral(VEXO_MUSIC_MODULE));
+    return LoadMusicPlayer();
+}
 
 QString metadata(openmpt_module *m, const char *key)
 {
@@ -94,7 +103,9 @@ private slots:
 
     void playsStopsAndPlaysAgainFromTheStart()
     {
-        MusicPlayer player;
+        const std::unique_ptr<MusicPlayer> loaded = loadedPlayer();
+        QVERIFY(loaded);
+        MusicPlayer &player = *loaded;
         player.loadSong(shippedModule());
         QVERIFY(player.hasSong());
         QVERIFY(!player.isPlaying());
@@ -136,7 +147,9 @@ private slots:
 
     void loadKeepsTheSongItHasAndRefusesGarbage()
     {
-        MusicPlayer player;
+        const std::unique_ptr<MusicPlayer> loaded = loadedPlayer();
+        QVERIFY(loaded);
+        MusicPlayer &player = *loaded;
         player.loadSong(QByteArray("this is no module at all"));
         QVERIFY(!player.hasSong());
         player.playSong();
@@ -155,7 +168,9 @@ private slots:
     {
         const QByteArray before = qgetenv("SDL_AUDIODRIVER");
         qputenv("SDL_AUDIODRIVER", "no-such-sound-driver");
-        MusicPlayer player;
+        const std::unique_ptr<MusicPlayer> loaded = loadedPlayer();
+        QVERIFY(loaded);
+        MusicPlayer &player = *loaded;
         player.loadSong(shippedModule());
         player.playSong();
         if (before.isNull())
@@ -165,6 +180,38 @@ private slots:
         QVERIFY(player.isPlaying());
         QTRY_VERIFY_WITH_TIMEOUT(player.framesPlayed() > 4800, 10000);
         player.stopSong();
+    }
+
+    // The program looks for the module from its own folder, where the build
+    // and the package put it; a missing or foreign module gives no player.
+    void moduleStandsWhereTheProgramLooks()
+    {
+        const QString fromProgram =
+            QDir::cleanPath(QStringLiteral(VEXO_PROGRAM_DIR "/" VEXO_MUSIC_MODULE_RELATIVE));
+        QCOMPARE(QFileInfo(fromProgram).canonicalFilePath(),
+                 QFileInfo(QStringLiteral(VEXO_MUSIC_MODULE)).canonicalFilePath());
+    }
+
+    void missingOrForeignModuleGivesNoPlayer_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("missing") << QStringLiteral("/nonexistent/vexo-music.so");
+        QTest::newRow("no module") << QStringLiteral(VEXO_XM_GENERATOR);
+        QTest::newRow("empty file") << QStringLiteral("empty.so");
+    }
+    void missingOrForeignModuleGivesNoPlayer()
+    {
+        QFETCH(QString, path);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        if (!path.startsWith(QLatin1Char('/'))) {
+            path = dir.filePath(path);
+            QFile empty(path);
+            QVERIFY(empty.open(QIODevice::WriteOnly));
+        }
+        SetMusicModulePath(path);
+        QVERIFY(!LoadMusicPlayer());
+        SetMusicModulePath(QString());
     }
 };
 

@@ -1,8 +1,10 @@
-// Checks the main window's painted pictures and writes two PNGs for review:
-// a contact sheet of every picture (icons also enlarged) and a mock-up of
-// the window with the pictures in place, once as at start and once with the
-// cover panels in front.
+// Checks the main window's painted pictures, as the program carries them and
+// as their painters paint them here, and writes two PNGs for review: a
+// contact sheet of every picture (icons also enlarged) and a mock-up of the
+// window with the pictures in place, once as at start and once with the cover
+// panels in front.
 #include "ui/main_window/artwork.h"
+#include "ui/main_window/artwork_painting.h"
 
 #include <QFont>
 #include <QPainter>
@@ -19,22 +21,28 @@ using Painter = std::function<QPixmap()>;
 struct Picture
 {
     const char *name;
-    Painter paint;
+    Painter paint;       // the picture the program carries
+    QImage (*painter)(); // what paints it
     QSize size;
     bool isIcon; // drawn over the window, so its background is transparent
 };
 
 const QList<Picture> &pictures()
 {
+    namespace painting = artwork::painting;
     static const QList<Picture> all{
-        {"banner", artwork::Banner, {362, 167}, false},
-        {"optionsBackground", artwork::OptionsBackground, {302, 511}, false},
-        {"encodeButton", artwork::EncodeButton, {36, 40}, true},
-        {"progressTrack", artwork::ProgressTrack, {174, 11}, false},
-        {"playIcon", artwork::PlayIcon, {13, 18}, true},
-        {"saveIcon", artwork::SaveIcon, {22, 21}, true},
-        {"openIcon", artwork::OpenIcon, {22, 21}, true},
-        {"dropArrow", artwork::DropArrow, {9, 19}, false},
+        {"banner", artwork::Banner, painting::Banner, {362, 167}, false},
+        {"optionsBackground",
+         artwork::OptionsBackground,
+         painting::OptionsBackground,
+         {302, 511},
+         false},
+        {"encodeButton", artwork::EncodeButton, painting::EncodeButton, {36, 40}, true},
+        {"progressTrack", artwork::ProgressTrack, painting::ProgressTrack, {174, 11}, false},
+        {"playIcon", artwork::PlayIcon, painting::PlayIcon, {13, 18}, true},
+        {"saveIcon", artwork::SaveIcon, painting::SaveIcon, {22, 21}, true},
+        {"openIcon", artwork::OpenIcon, painting::OpenIcon, {22, 21}, true},
+        {"dropArrow", artwork::DropArrow, painting::DropArrow, {9, 19}, false},
     };
     return all;
 }
@@ -44,9 +52,14 @@ const QPoint kOptionsOrigin(416, 0);
 // The cover panels in window coordinates.
 const QList<QRect> kCoverPanels{{424, 72, 292, 89}, {426, 224, 292, 113}, {424, 376, 292, 129}};
 
+QImage argb(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
 QImage argb(const QPixmap &pm)
 {
-    return pm.toImage().convertToFormat(QImage::Format_ARGB32);
+    return argb(pm.toImage());
 }
 
 QFont uiFont(int pixelSize, bool bold = false)
@@ -225,6 +238,7 @@ private slots:
     void hasTheSizeOfItsControl_data();
     void hasTheSizeOfItsControl();
     void paintsTheSameEachTime();
+    void carriesWhatItsPainterPaints();
     void optionsBackgroundIsPlainUnderEveryCoverPanel();
     void optionsBackgroundStaysLightForText();
     void bannerMeetsTheWhiteColumnAtItsEdges();
@@ -264,7 +278,15 @@ void ArtworkTest::hasTheSizeOfItsControl()
 void ArtworkTest::paintsTheSameEachTime()
 {
     for (const Picture &pic : pictures())
-        QVERIFY2(argb(pic.paint()) == argb(pic.paint()), pic.name);
+        QVERIFY2(argb(pic.painter()) == argb(pic.painter()), pic.name);
+}
+
+// The build paints with the fonts of the machine it runs on, which are these.
+void ArtworkTest::carriesWhatItsPainterPaints()
+{
+    for (const Picture &pic : pictures())
+        QVERIFY2(argb(pic.paint()) == argb(pic.painter()), pic.name);
+    QCOMPARE(qsizetype(artwork::painting::Pictures().size()), pictures().size());
 }
 
 void ArtworkTest::optionsBackgroundIsPlainUnderEveryCoverPanel()

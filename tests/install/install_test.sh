@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs a finished build into a scratch root under /usr, as the .deb does, and checks the
 # installed files: the exact list, both validators, icons of the size their folder names, the
-# menu entry pointing at what is installed, and manual pages carrying the tools' -h text.
-#   install_test.sh BUILD_DIR EXPECTED_FILES
+# menu entry pointing at what is installed, and manual pages carrying the tools' -h text; the
+# About box's music module where the program looks for it, and no audio library linked into it.
+#   install_test.sh BUILD_DIR EXPECTED_FILES MUSIC_MODULE_FROM_BINDIR
 set -euo pipefail
 build=$1
 expected=$2
+music_relative=$3
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 root=$scratch/root
@@ -19,8 +21,15 @@ DESTDIR=$root cmake --install "$build" --prefix /usr > "$scratch/install.log" \
     || { cat "$scratch/install.log" >&2; echo "FAIL: cmake --install" >&2; exit 1; }
 
 (cd "$root" && find . ! -type d | sed 's|^\.||' | LC_ALL=C sort) > "$scratch/installed.txt"
-LC_ALL=C sort "$expected" > "$scratch/expected.txt"
+# The module's folder follows the configured library folder (lib, or lib/<multiarch> for /usr).
+music_module=$(realpath -m "/usr/bin/$music_relative")
+{ cat "$expected"; echo "$music_module"; } | LC_ALL=C sort > "$scratch/expected.txt"
 diff -u "$scratch/expected.txt" "$scratch/installed.txt" || fail "the installed files differ from $expected"
+
+# SDL and libopenmpt come with the module, loaded when the About box opens, never at start.
+readelf -d "$root/usr/bin/vexo" | grep -E 'NEEDED.*(SDL|openmpt)' \
+    && fail "vexo links an audio library itself"
+readelf -d "$root$music_module" | grep -q 'NEEDED.*SDL' || fail "the music module links no SDL"
 
 share=$root/usr/share
 desktop=$share/applications/net.vexovov.Vexo.desktop

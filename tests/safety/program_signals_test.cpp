@@ -147,7 +147,10 @@ void ProgramSignalsTest::soundOutputLeavesSignalsAlone()
     const std::optional<QByteArray> song =
         ReadEmbeddedItem(QStringLiteral("XM"), QStringLiteral("COMP1"));
     QVERIFY(song);
-    MusicPlayer player;
+    SetMusicModulePath(QStringLiteral(VEXO_MUSIC_MODULE));
+    const std::unique_ptr<MusicPlayer> loaded = LoadMusicPlayer();
+    QVERIFY(loaded);
+    MusicPlayer &player = *loaded;
     player.loadSong(*song);
     player.playSong();
     QTest::qWait(100);

@@ -158,10 +158,16 @@ void AboutBox::startShowing()
     m_fireImage.setColorTable(colourTable(m_firePalette));
     m_firePicture->update();
 
-    if (const std::optional<QByteArray> song =
-            ReadEmbeddedItem(QStringLiteral("xm"), QStringLiteral("COMP1")))
-        m_music.loadSong(*song);
-    m_music.playSong();
+    if (!m_musicLoadTried) {
+        m_musicLoadTried = true;
+        m_music = LoadMusicPlayer();
+    }
+    if (m_music) {
+        if (const std::optional<QByteArray> song =
+                ReadEmbeddedItem(QStringLiteral("xm"), QStringLiteral("COMP1")))
+            m_music->loadSong(*song);
+        m_music->playSong();
+    }
 
     m_fireTimer->start();
     m_creditsTimer->start();
@@ -172,8 +178,10 @@ void AboutBox::stopShowing()
     m_fireTimer->stop();
     m_creditsTimer->stop();
     m_creditsStrip->move(kStripStartLeft, kStripTop);
-    m_music.stopSong();
-    m_music.freeSong();
+    if (m_music) {
+        m_music->stopSong();
+        m_music->freeSong();
+    }
 }
 
 void AboutBox::burnFire()

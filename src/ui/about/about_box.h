@@ -1,7 +1,8 @@
 // The About box: a small black tool window of the main window, created
 // hidden at start and shown on request. While it is visible a fire burns
 // under a still picture, a credits strip scrolls across the fire and the
-// music plays; hiding it stops all of that.
+// music plays; hiding it stops all of that. The music's module is loaded at
+// the first showing; without it the box shows silent.
 #pragma once
 
 #include "audio/music_player.h"
@@ -9,6 +10,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <memory>
 
 class QHideEvent;
 class QLabel;
@@ -21,7 +23,8 @@ class AboutBox : public QWidget
 public:
     explicit AboutBox(QWidget *parent = nullptr);
 
-    const vexo::MusicPlayer &music() const { return m_music; }
+    // Nothing before the first showing, or without the music's module.
+    const vexo::MusicPlayer *music() const { return m_music.get(); }
     const vexo::FireBitmap &fire() const { return m_fire; }
 
 public slots:
@@ -39,7 +42,8 @@ private:
     vexo::FireBitmap m_fire;
     QImage m_fireImage; // shows m_fire's bits in place, through FirePalette
     vexo::FireRandom m_random;
-    vexo::MusicPlayer m_music;
+    std::unique_ptr<vexo::MusicPlayer> m_music;
+    bool m_musicLoadTried = false;
 
     QWidget *m_firePicture = nullptr;
     QLabel *m_stillPicture = nullptr;

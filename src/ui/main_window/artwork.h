@@ -1,6 +1,8 @@
 // The pictures of the main window, painted in code so they are reproducible
-// and carry nothing copied from elsewhere. Each returns a pixmap of exactly
-// the size its control has on the window.
+// and carry nothing copied from elsewhere (artwork_painting.h). They are
+// painted when the program is built and carried in it as pixels, so that a
+// start only points at them. Each returns a pixmap of exactly the size its
+// control has on the window.
 #pragma once
 
 #include <QPixmap>

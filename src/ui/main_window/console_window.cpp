@@ -21,9 +21,6 @@ ConsoleWindow::ConsoleWindow(QWidget *parent)
     m_input->setObjectName(QStringLiteral("ConsoleInput"));
     m_output->setReadOnly(true);
     m_output->setMaximumBlockCount(5000);
-    m_output->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_output->setStyleSheet(
-        QStringLiteral("QPlainTextEdit { background: black; color: #d0d0d0; }"));
     m_input->setPlaceholderText(MessageText(MessageId::ConsoleInputHint, m_language));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -33,9 +30,22 @@ ConsoleWindow::ConsoleWindow(QWidget *parent)
     connect(m_input, &QLineEdit::returnPressed, this, &ConsoleWindow::onInputReturn);
 }
 
+// Made when the console is first shown, not with the window: loading the
+// fixed font and a style of its own would lengthen every start.
+void ConsoleWindow::applyLook()
+{
+    if (m_lookApplied)
+        return;
+    m_lookApplied = true;
+    m_output->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_output->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { background: black; color: #d0d0d0; }"));
+}
+
 void ConsoleWindow::attach(ProcessRunner *job, const QString &toolName, const QString &fileName,
                            const QString &commandLine)
 {
+    applyLook();
     if (m_job)
         disconnect(m_job, nullptr, this, nullptr);
     m_job = job;
@@ -51,6 +61,7 @@ void ConsoleWindow::attach(ProcessRunner *job, const QString &toolName, const QS
 
 void ConsoleWindow::beginBatch(const QString &title)
 {
+    applyLook();
     if (m_job)
         disconnect(m_job, nullptr, this, nullptr);
     m_job = nullptr;

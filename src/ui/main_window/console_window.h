@@ -44,6 +44,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void applyLook();
     void onInputReturn();
     void onJobFinished(bool success, int exitCode);
 
@@ -52,6 +53,7 @@ private:
     QPointer<ProcessRunner> m_job;
     vexo::Language m_language = vexo::kSourceLanguage;
     bool m_batchRunning = false;
+    bool m_lookApplied = false;
 };
 
 } // namespace vexo

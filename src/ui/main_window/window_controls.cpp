@@ -1,6 +1,7 @@
 #include "ui/main_window/window_controls.h"
 
 #include "core/about/help_links.h"
+#include "core/platform/startup_times.h"
 #include "core/settings/settings_controls.h"
 #include "ui/main_window/artwork.h"
 #include "ui/widgets/click_label.h"
@@ -52,11 +53,15 @@ void setPicture(ClickLabel *image, const QPixmap &picture)
 WindowControls::WindowControls(QWidget *client, QMenuBar *menuBar, const Settings &initial)
     : m_client(client)
 {
+    MarkStartupStep("model and menu bar");
     ClickLabel::presentAsButtons();
     buildMenu(menuBar);
+    MarkStartupStep("menu entries");
     for (std::size_t row = 0; row < kWindowControls.size(); ++row)
         m_controls[row] = createControl(kWindowControls[row], initial);
+    MarkStartupStep("controls");
     applyLooks();
+    MarkStartupStep("artwork and looks");
     applyTabOrder();
 }
 

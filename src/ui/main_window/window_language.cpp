@@ -3,6 +3,7 @@
 #include "core/lang/accessible_names.h"
 #include "core/lang/catalogue.h"
 #include "core/lang/language_switch.h"
+#include "core/platform/startup_times.h"
 #include "ui/main_window/console_window.h"
 #include "ui/main_window/job_panel.h"
 #include "ui/main_window/keyboard_access.h"
@@ -33,8 +34,10 @@ void MainWindow::applyLanguage(Language language)
     // later; this window and the ones it owns, the HTML code editor among
     // them, hear of it now.
     UseCatalogues(language);
+    MarkStartupStep("catalogues");
     QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(this, &change);
+    MarkStartupStep("window translated");
 }
 
 void MainWindow::changeEvent(QEvent *event)

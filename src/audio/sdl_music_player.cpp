@@ -1,4 +1,4 @@
-#include "audio/music_player.h"
+#include "audio/sdl_music_player.h"
 
 #include <SDL.h>
 #include <cstring>
@@ -14,12 +14,12 @@ constexpr int kBytesPerFrame = 2 * sizeof(qint16);
 
 } // namespace
 
-MusicPlayer::~MusicPlayer()
+SdlMusicPlayer::~SdlMusicPlayer()
 {
     freeSong();
 }
 
-void MusicPlayer::loadSong(const QByteArray &module)
+void SdlMusicPlayer::loadSong(const QByteArray &module)
 {
     if (m_module)
         return;
@@ -31,7 +31,7 @@ void MusicPlayer::loadSong(const QByteArray &module)
         openmpt_module_set_repeat_count(m_module, -1);
 }
 
-void MusicPlayer::playSong()
+void SdlMusicPlayer::playSong()
 {
     if (!m_module)
         return;
@@ -42,7 +42,7 @@ void MusicPlayer::playSong()
         SDL_PauseAudioDevice(m_device, 0);
 }
 
-void MusicPlayer::stopSong()
+void SdlMusicPlayer::stopSong()
 {
     if (!m_device)
         return;
@@ -52,7 +52,7 @@ void MusicPlayer::stopSong()
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void MusicPlayer::freeSong()
+void SdlMusicPlayer::freeSong()
 {
     stopSong();
     if (m_module) {
@@ -61,7 +61,7 @@ void MusicPlayer::freeSong()
     }
 }
 
-double MusicPlayer::positionSeconds() const
+double SdlMusicPlayer::positionSeconds() const
 {
     if (!m_module)
         return 0.0;
@@ -73,7 +73,7 @@ double MusicPlayer::positionSeconds() const
     return seconds;
 }
 
-bool MusicPlayer::openOutput()
+bool SdlMusicPlayer::openOutput()
 {
     // SDL would otherwise catch SIGINT and SIGTERM for an event nobody reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -96,14 +96,14 @@ bool MusicPlayer::openOutput()
     return false;
 }
 
-bool MusicPlayer::openDevice()
+bool SdlMusicPlayer::openDevice()
 {
     SDL_AudioSpec wanted{};
     wanted.freq = kSampleRate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 2;
     wanted.samples = kBufferFrames;
-    wanted.callback = &MusicPlayer::fillAudio;
+    wanted.callback = &SdlMusicPlayer::fillAudio;
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
     m_device =
@@ -115,9 +115,9 @@ bool MusicPlayer::openDevice()
 }
 
 // Runs on SDL's audio thread while the device is open.
-void MusicPlayer::fillAudio(void *self, quint8 *stream, int length)
+void SdlMusicPlayer::fillAudio(void *self, quint8 *stream, int length)
 {
-    auto *player = static_cast<MusicPlayer *>(self);
+    auto *player = static_cast<SdlMusicPlayer *>(self);
     auto *out = reinterpret_cast<qint16 *>(stream);
     const std::size_t frames = std::size_t(length) / kBytesPerFrame;
     std::size_t done = 0;
