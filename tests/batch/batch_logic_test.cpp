@@ -356,6 +356,17 @@ void BatchLogicTest::derivesOutputNamesAsTheWindowDoes()
     QCOMPARE(items[1].output, QDir::current().absoluteFilePath("rel/x.flv"));
     QCOMPARE(items[2].output, QString("/b/x.flv"));
     QVERIFY(OutputCollisions(items, Language::English).isEmpty());
+
+    // Only an output that is there, of an input that is there, is asked about.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char *name : {"a.avi", "a.flv", "b.avi", "c.flv"}) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    items = PlanOutputsBesideInputs(
+        {dir.filePath("a.avi"), dir.filePath("b.avi"), dir.filePath("c.avi")}, video);
+    QCOMPARE(ExistingOutputs(items), QStringList{dir.filePath("a.flv")});
 }
 
 void BatchLogicTest::findsCollidingOutputNames()

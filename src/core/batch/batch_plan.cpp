@@ -92,6 +92,15 @@ QList<BatchItem> PlanOutputsBesideInputs(const QStringList &inputs, const Settin
                        [](const QString &input) { return QFileInfo(input).absolutePath(); });
 }
 
+QStringList ExistingOutputs(const QList<BatchItem> &items)
+{
+    QStringList existing;
+    for (const BatchItem &item : items)
+        if (QFileInfo::exists(item.output) && QFileInfo::exists(item.input))
+            existing << item.output;
+    return existing;
+}
+
 QStringList OutputCollisions(const QList<BatchItem> &items, Language language)
 {
     QStringList lines;

@@ -59,6 +59,10 @@ QList<BatchItem> PlanOutputs(const QStringList &inputs, const Settings &settings
 // Every input with its output name beside it, in the input's own folder.
 QList<BatchItem> PlanOutputsBesideInputs(const QStringList &inputs, const Settings &settings);
 
+// The outputs that would replace a file already there, of inputs that exist,
+// in the order given: what to ask about before a run that is not told to replace.
+QStringList ExistingOutputs(const QList<BatchItem> &items);
+
 // One line per clash: two inputs that give one output name, or an output
 // name that is itself one of the inputs. Empty when none.
 QStringList OutputCollisions(const QList<BatchItem> &items, Language language);

@@ -19,7 +19,6 @@
 #include "ui/widgets/message_box.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
@@ -110,10 +109,7 @@ void JobPanel::startBatch(const QStringList &inputs, const QString &outputFolder
         return;
     }
     // One question for every output that would replace a file; kept ones are skipped.
-    QStringList existing;
-    for (const BatchItem &item : items)
-        if (QFileInfo::exists(item.output) && QFileInfo::exists(item.input))
-            existing << QDir::toNativeSeparators(item.output);
+    const QStringList existing = ExistingOutputs(items);
     const bool overwrite =
         !existing.isEmpty() &&
         AskToReplace(m_services.window(),
